@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+// Folder listing, file tests and file reading: the only file-system calls the core makes.
+namespace platform {
+
+enum class ListStatus { Ok, PermissionDenied, Failed };
+
+// What a folder holds, in the order the file system lists it. Hidden items are included;
+// links are resolved, so a link to a folder is listed as a folder. `files` holds regular
+// files only: FIFOs, sockets and devices are left out, so reading never blocks.
+struct FolderListing {
+  ListStatus status = ListStatus::Ok;
+  std::vector<std::filesystem::path> files;       // names, not full paths
+  std::vector<std::filesystem::path> subfolders;  // names, not full paths
+};
+
+// Lists a folder. Paths longer than the system's limit are supported.
+FolderListing ListFolder(const std::filesystem::path& folder);
+
+// True when a folder exists at path (a link to a folder counts).
+bool FolderExists(const std::filesystem::path& path);
+
+// True when path names a regular file that is neither hidden nor a system file
+// (on POSIX systems a name that starts with "." is hidden).
+bool IsOrdinaryFile(const std::filesystem::path& path);
+
+// True when any file or folder exists at path, hidden ones included.
+bool PathExists(const std::filesystem::path& path);
+
+// Identifies a folder independently of the path that reached it (device and inode, or
+// volume serial and file index), so that a walk can refuse to enter a link loop.
+struct FolderId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder);
+
+// Reads a file from its start in pieces. Opens regular files only; on Windows the file is
+// shared for reading, writing and deleting, so a file open in an editor can still be read.
+class FileReader {
+ public:
+  explicit FileReader(const std::filesystem::path& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  bool IsOpen() const;
+  // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
+  std::ptrdiff_t Read(char* buffer, std::size_t size);
+
+ private:
+  std::intptr_t handle_;
+};
+
+}  // namespace platform

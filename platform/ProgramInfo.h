@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Facts about the running program and the system clock.
+namespace platform {
+
+// The separator between a folder and the names inside it: '\\' on Windows, '/' elsewhere.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
+// The folder that holds the running executable, as the system reports it: no trailing
+// separator, except at a root ("/" or "C:\").
+std::u16string ProgramFolder();
+
+// The executable's file name without its extension ("sorvane" for sorvane or sorvane.exe).
+std::u16string ExecutableName();
+
+// Milliseconds from the system tick counter; wraps around like a 32-bit count.
+std::uint32_t TickCount();
+
+}  // namespace platform

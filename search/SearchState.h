@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The fields that the search procedures share with the main window. The window owns one
+// instance for its lifetime; a run borrows it.
+struct SearchState {
+  bool SearchSubfolders = false;  // subfolders are included in the next search
+  bool Idle = true;               // no search runs, or a stop was requested
+  std::vector<std::u16string> ExtList;
+  std::int32_t FolderCount = 0;
+  std::int32_t FileCount = 0;
+  std::int32_t FoundCount = 0;
+  std::u16string FindText;
+  std::int16_t MaxExtent = 0;  // widest result estimated so far, in pixels
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/HistoryBox.h"
+
+// The settings file beside the executable: its place, its first-run defaults and the loading
+// of the four history lists at start-up.
+
+// The program's folder with one separator appended unless it already ends in one.
+std::u16string AppDirFrom(const std::u16string& programFolder);
+
+// AppDir, the executable's name without extension, and ".ini".
+std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName);
+
+// The editor offered on first start: Notepad on Windows, the usual text editor elsewhere.
+std::u16string DefaultEditor();
+
+// Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
+void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir);
+
+// Appends each non-empty value of keys "01" to historyMax, key-major, to the lists of the four
+// boxes. The boxes' edit texts are not touched.
+void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax);

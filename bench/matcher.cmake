@@ -1,0 +1,1 @@
+# The text matcher benchmark.

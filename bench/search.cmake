@@ -1,0 +1,1 @@
+# The headless search tool sorvane-search.

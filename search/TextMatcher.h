@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Decides whether a file's text, decoded as UTF-16LE, as UTF-8 or as code page 936, contains
+// a text. Built once per run from the text searched for; matching a file reads it in chunks of
+// bounded size, so a file of any size costs bounded memory.
+class TextMatcher {
+ public:
+  static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
+
+  explicit TextMatcher(std::u16string findText, std::size_t chunkSize = kDefaultChunkSize);
+  ~TextMatcher();
+  TextMatcher(TextMatcher&&) noexcept;
+  TextMatcher& operator=(TextMatcher&&) noexcept;
+
+  // True when one of the three decodings of the file contains the text. keepGoing is asked
+  // between chunks; when it answers false the file is abandoned and counts as no match.
+  // A file that cannot be opened or read does not match.
+  bool FileContainsText(const std::filesystem::path& file,
+                        const std::function<bool()>& keepGoing) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

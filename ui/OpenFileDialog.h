@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringView>
+
+#include "ui/Dialogs.h"
+
+class QWidget;
+
+inline constexpr QStringView kEditorDialogTitle = u"选择编辑器";
+
+// The editor dialog's filters, "程序" then "所有文件". Where programs carry no extension
+// (every system but Windows) both offer every file.
+QString EditorFilters();
+
+// Shows the open-file dialog over owner. Returns the chosen file's full path with the system's
+// separators and without surrounding blanks, or an empty string when the user cancels. The
+// file is not checked to exist.
+QString ShowOpenFileDialog(QWidget* owner, const QString& filters, const QString& title,
+                           FileDialog& dialog);
+
+// The click of the editor box's "..." button: when a file is chosen, setEditorText receives
+// its path and then saveHistory runs, so the settings file is written even before any search.
+// A cancel leaves the box and the histories untouched.
+void BrowseEditorCmdClick(QWidget* owner, const std::function<void(const QString&)>& setEditorText,
+                          const std::function<void()>& saveHistory, FileDialog& dialog);

@@ -1,1 +1,125 @@
-// To be written.
+#include "search/RunControl.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ProgramInfo.h"
+#include "search/ExtensionFilter.h"
+#include "search/SearchFolder.h"
+#include "search/TextMatcher.h"
+
+namespace {
+
+constexpr std::int16_t kFlashSeconds = 3;
+
+// Blanks are the space character only.
+bool IsBlankOrEmpty(std::u16string_view text) {
+  return text.find_first_not_of(u' ') == std::u16string_view::npos;
+}
+
+// The first input box that stops a press, if any: the folder and the filter must hold more
+// than blanks, while a search text of blanks is a valid one.
+bool FlashEmptyInput(RunView& view) {
+  for (InputBox box : {InputBox::Folder, InputBox::Filter}) {
+    if (IsBlankOrEmpty(view.InputText(box))) {
+      view.FlashControl(box, kFlashSeconds);
+      return true;
+    }
+  }
+  if (view.InputText(InputBox::Pattern).empty()) {
+    view.FlashControl(InputBox::Pattern, kFlashSeconds);
+    return true;
+  }
+  return false;
+}
+
+// Marks a state's run as not yet returned. After a stop, Idle is already set while the walk
+// unwinds; a press handled in that moment must not start a second run inside the first.
+class RunInProgress {
+ public:
+  explicit RunInProgress(const SearchState& state) : state_(&state) { Runs().push_back(state_); }
+  ~RunInProgress() { std::erase(Runs(), state_); }
+  RunInProgress(const RunInProgress&) = delete;
+  RunInProgress& operator=(const RunInProgress&) = delete;
+
+  static bool Any(const SearchState& state) {
+    return std::find(Runs().begin(), Runs().end(), &state) != Runs().end();
+  }
+
+ private:
+  static std::vector<const SearchState*>& Runs() {
+    static std::vector<const SearchState*> runs;
+    return runs;
+  }
+  const SearchState* state_;
+};
+
+void ResetCounters(SearchState& state, RunView& view) {
+  state.FolderCount = 0;
+  view.ShowFolderCount(0);
+  state.FileCount = 0;
+  view.ShowFileCount(0);
+  state.FoundCount = 0;
+  view.ShowFoundCount(0);
+}
+
+std::u16string StartFolderText(std::u16string folder) {
+  if (folder.empty() || folder.back() != platform::kPathSeparator)
+    folder += platform::kPathSeparator;
+  return folder;
+}
+
+void RunSearch(SearchState& state, RunView& view) {
+  const RunInProgress running(state);
+  view.SetSearchCaption(u"停止");
+  state.Idle = false;
+  view.SaveHistory();
+  state.ExtList = SplitExtensionList(view.InputText(InputBox::Filter));
+  ResetCounters(state, view);
+  state.FindText = view.InputText(InputBox::Pattern);
+  const std::uint32_t t0 = platform::TickCount();  // after SaveHistory: saving is not timed
+  view.ShowRunTime(u"查找中...");
+  view.ClearResults();
+  state.MaxExtent = 0;
+  const std::u16string start = StartFolderText(view.InputText(InputBox::Folder));
+  const TextMatcher matcher(state.FindText);
+  if (state.SearchSubfolders)
+    SearchFolderTree(start, matcher, state, view);
+  else
+    SearchFolder(start, matcher, state, view);
+  view.SetSearchCaption(u"查找");
+  state.Idle = true;
+  const std::uint32_t t1 = platform::TickCount();
+  // Unsigned subtraction stays right when the tick count wraps during the run.
+  view.ShowRunTime(FormatElapsed(t1 - t0, view.DecimalSeparator()));
+}
+
+}  // namespace
+
+void SorvaneCmdClick(SearchState& state, RunView& view) {
+  if (FlashEmptyInput(view))
+    return;
+  if (!state.Idle) {
+    view.SetSearchCaption(u"查找");
+    state.Idle = true;
+    return;
+  }
+  if (RunInProgress::Any(state))
+    return;  // a stop was requested and the stopped run has not returned yet
+  RunSearch(state, view);
+}
+
+void AllFolderChkClick(SearchState& state) {
+  state.SearchSubfolders = !state.SearchSubfolders;
+}
+
+std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator) {
+  const std::string seconds = std::to_string(milliseconds / 1000);
+  const std::string thousandths = std::to_string(1000 + milliseconds % 1000).substr(1);
+  std::u16string text(seconds.begin(), seconds.end());
+  text += decimalSeparator;
+  text.append(thousandths.begin(), thousandths.end());
+  return text + u"秒";
+}

@@ -1,0 +1,276 @@
+#include "settings/IniDocument.h"
+
+#include <algorithm>
+
+#include "platform/CodePages.h"
+#include "settings/FileReplace.h"
+#include "settings/IniText.h"
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+bool IsLineEnd(char16_t unit) {
+  return unit == u'\r' || unit == u'\n';
+}
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// A UTF-8 mark in an ANSI file, as widened units; Wine skips it when reading.
+constexpr std::u16string_view kUtf8Mark = u"\u00ef\u00bb\u00bf";
+
+std::u16string_view TrimmedName(std::u16string_view name) {
+  return ini::TrimBlanks(name);
+}
+
+// One pending splice of the rendered file: erase units [at, at + erase) and put text there.
+struct Splice {
+  std::size_t at;
+  std::size_t erase;
+  std::u16string text;
+  int order;  // at the same offset, a value change comes before the keys inserted after it
+};
+
+}  // namespace
+
+IniDocument IniDocument::Load(const std::u16string& path) {
+  return FromBytes(ReadWholeFile(path).value_or(std::string()));
+}
+
+IniDocument IniDocument::FromBytes(std::string_view bytes) {
+  IniDocument document;
+  if (StartsWith(bytes, "\xFF\xFE")) {
+    document.encoding_ = Encoding::Utf16Le;
+    bytes.remove_prefix(2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const auto low = static_cast<unsigned char>(bytes[i]);
+      const auto high = static_cast<unsigned char>(bytes[i + 1]);
+      document.units_.push_back(static_cast<char16_t>(low | (high << 8)));
+    }
+    if (bytes.size() % 2 != 0) {
+      document.oddTail_ = bytes.substr(bytes.size() - 1);
+    }
+  } else {
+    document.units_.reserve(bytes.size());
+    for (char byte : bytes) {
+      document.units_.push_back(static_cast<unsigned char>(byte));
+    }
+  }
+  document.Index();
+  return document;
+}
+
+void IniDocument::Index() {
+  sections_.clear();
+  sectionIndex_.clear();
+  const std::u16string_view units = units_;
+  std::size_t current = kNone;
+  std::size_t pos = 0;
+  if (encoding_ == Encoding::Ansi && units.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    pos = kUtf8Mark.size();
+  }
+  while (pos < units.size()) {
+    const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
+    std::size_t next = end;
+    if (end < units.size()) {
+      next += (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ? 2 : 1;
+    }
+    IndexLine(pos, end, next, end < units.size(), current);
+    pos = next;
+  }
+}
+
+// Records a section header or a key line; any other line is left out, as the functions do.
+void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
+                            std::size_t& current) {
+  const std::u16string_view whole = std::u16string_view(units_).substr(begin, end - begin);
+  const std::u16string_view line = ini::TrimBlanks(whole);
+  if (line.empty()) {
+    return;
+  }
+  if (line.front() == u'[') {
+    const std::u16string_view inside = line.substr(1, line.find(u']', 1) - 1);
+    const auto [entry, added] =
+        sectionIndex_.try_emplace(ini::FoldCase(TrimmedName(inside)), sections_.size());
+    current = added ? entry->second : kNone;
+    if (added) {
+      sections_.push_back({{}, next, !terminated});
+    }
+    return;
+  }
+  const std::size_t equals = line.find(u'=');
+  if (current == kNone || equals == std::u16string_view::npos) {
+    return;
+  }
+  const std::u16string_view rawValue = line.substr(equals + 1);
+  const std::u16string_view value = ini::TrimBlanks(rawValue);
+  const std::size_t lineOffset = begin + static_cast<std::size_t>(line.data() - whole.data());
+  std::size_t valueBegin = lineOffset + equals + 1;
+  if (!value.empty()) {
+    valueBegin += static_cast<std::size_t>(value.data() - rawValue.data());
+  }
+  Section& section = sections_[current];
+  section.keys.try_emplace(ini::FoldCase(TrimmedName(line.substr(0, equals))),
+                           KeyLine{valueBegin, valueBegin + value.size()});
+  section.insertAt = next;
+  section.lineEndMissing = !terminated;
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::u16string_view foldedName) const {
+  const auto found = sectionIndex_.find(std::u16string(foldedName));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+const IniDocument::Change* IniDocument::FindChange(const std::u16string& foldedSection,
+                                                   const std::u16string& foldedKey) const {
+  const auto found = changeIndex_.find({foldedSection, foldedKey});
+  return found == changeIndex_.end() ? nullptr : &changes_[found->second];
+}
+
+std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
+                                                 std::u16string_view key) const {
+  const std::u16string foldedSection = ini::FoldCase(TrimmedName(section));
+  const std::u16string foldedKey = ini::FoldCase(TrimmedName(key));
+  if (const Change* change = FindChange(foldedSection, foldedKey)) {
+    return ValueText(ini::TrimBlanks(change->units));
+  }
+  const Section* found = FindSection(foldedSection);
+  if (found == nullptr) {
+    return std::nullopt;
+  }
+  const auto keyLine = found->keys.find(foldedKey);
+  if (keyLine == found->keys.end()) {
+    return std::nullopt;
+  }
+  const KeyLine& place = keyLine->second;
+  return ValueText(
+      std::u16string_view(units_).substr(place.valueBegin, place.valueEnd - place.valueBegin));
+}
+
+// The text a read returns for a value's units, blanks around them already removed.
+std::u16string IniDocument::ValueText(std::u16string_view units) const {
+  units = ini::Unquote(units);
+  std::u16string text;
+  if (encoding_ == Encoding::Utf16Le) {
+    text = units;
+  } else {
+    std::string bytes(units.begin(), units.end());
+    text = platform::FromAnsi(bytes);
+  }
+  return ini::CutToAnsiBytes(std::move(text), ini::kMaxValueBytes);
+}
+
+// text in the file's code units: widened ANSI bytes, or UTF-16 as it is.
+std::u16string IniDocument::ToUnits(std::u16string_view text) const {
+  if (encoding_ == Encoding::Utf16Le) {
+    return std::u16string(text);
+  }
+  const std::string bytes = platform::ToAnsi(text);
+  std::u16string units;
+  units.reserve(bytes.size());
+  for (char byte : bytes) {
+    units.push_back(static_cast<unsigned char>(byte));
+  }
+  return units;
+}
+
+void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
+                           std::u16string_view value) {
+  const std::u16string_view cleanSection = TrimmedName(section);
+  const std::u16string_view cleanKey = TrimmedName(key);
+  std::u16string units = ToUnits(ini::WrittenForm(value));
+  const auto [entry, added] = changeIndex_.try_emplace(
+      {ini::FoldCase(cleanSection), ini::FoldCase(cleanKey)}, changes_.size());
+  if (added) {
+    changes_.push_back({std::u16string(cleanSection), std::u16string(cleanKey), std::move(units)});
+  } else {
+    changes_[entry->second].units = std::move(units);
+  }
+}
+
+// The units with every change applied, in one pass over the file.
+std::u16string IniDocument::AppliedUnits() const {
+  std::vector<Splice> splices;
+  std::vector<std::u16string> newSectionNames;
+  std::map<std::u16string, std::u16string> insertedLines;  // by folded section name
+  for (const Change& change : changes_) {
+    const std::u16string foldedSection = ini::FoldCase(change.section);
+    const std::u16string line =
+        ToUnits(change.key) + u'=' + change.units + std::u16string(kLineEnd);
+    const Section* section = FindSection(foldedSection);
+    if (section == nullptr) {
+      auto& lines = insertedLines[foldedSection];
+      if (lines.empty()) {
+        newSectionNames.push_back(change.section);
+      }
+      lines += line;
+      continue;
+    }
+    const auto keyLine = section->keys.find(ini::FoldCase(change.key));
+    if (keyLine != section->keys.end()) {
+      const KeyLine& place = keyLine->second;
+      splices.push_back({place.valueBegin, place.valueEnd - place.valueBegin, change.units, 0});
+    } else {
+      insertedLines[foldedSection] += line;
+    }
+  }
+  for (const auto& [foldedName, index] : sectionIndex_) {
+    const auto lines = insertedLines.find(foldedName);
+    if (lines != insertedLines.end()) {
+      const Section& section = sections_[index];
+      const std::u16string lead = section.lineEndMissing ? std::u16string(kLineEnd) : u"";
+      splices.push_back({section.insertAt, 0, lead + lines->second, 1});
+    }
+  }
+  std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+    return a.at != b.at ? a.at < b.at : a.order < b.order;
+  });
+
+  std::u16string result;
+  result.reserve(units_.size() + 256);
+  std::size_t copied = 0;
+  for (const Splice& splice : splices) {
+    result.append(units_, copied, splice.at - copied);
+    result += splice.text;
+    copied = splice.at + splice.erase;
+  }
+  result.append(units_, copied);
+  for (const std::u16string& name : newSectionNames) {
+    if (!result.empty() && !IsLineEnd(result.back())) {
+      result += kLineEnd;
+    }
+    result += u'[' + ToUnits(name) + u']' + std::u16string(kLineEnd);
+    result += insertedLines[ini::FoldCase(name)];
+  }
+  return result;
+}
+
+std::string IniDocument::ToBytes(const std::u16string& units) const {
+  std::string bytes;
+  if (encoding_ == Encoding::Utf16Le) {
+    bytes.reserve(2 + units.size() * 2 + oddTail_.size());
+    bytes += "\xFF\xFE";
+    for (char16_t unit : units) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    bytes += oddTail_;
+  } else {
+    bytes.reserve(units.size());
+    for (char16_t unit : units) {
+      bytes.push_back(static_cast<char>(unit));
+    }
+  }
+  return bytes;
+}
+
+std::string IniDocument::Bytes() const {
+  return ToBytes(AppliedUnits());
+}
+
+bool IniDocument::Save(const std::u16string& path) const {
+  return ReplaceFileAtomically(path, Bytes());
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// A settings file held in memory, read and changed by the rules of the Windows profile-string
+// functions so that files stay interchangeable with them. Changes touch only the values and
+// lines they must: every other byte of the file is kept as it was.
+class IniDocument {
+ public:
+  // The document of the file at path; a missing or unreadable file gives an empty document.
+  static IniDocument Load(const std::u16string& path);
+
+  // The document of a file's bytes. Bytes that start with FF FE are read as UTF-16LE, as the
+  // Windows functions do; other bytes are in the ANSI code page, after an optional UTF-8 mark.
+  static IniDocument FromBytes(std::string_view bytes);
+
+  // The value under key in the first section named section (letter case and surrounding blanks
+  // ignored), one outer pair of quotes removed, cut to 254 ANSI bytes at a character boundary.
+  // Nothing when the section or the key is missing. Changes not yet saved are seen.
+  std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
+
+  // Sets key in section to value: an existing key changes only its value, a new key goes after
+  // the last key of its section, a new section goes at the end. Values are written so that they
+  // read back unchanged (see ini::WrittenForm).
+  void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+  // The file's bytes with every change applied; written lines end in CRLF, no mark is added.
+  std::string Bytes() const;
+
+  // Replaces the file at path with Bytes() in one step (see ReplaceFileAtomically). Returns false
+  // when nothing was written.
+  bool Save(const std::u16string& path) const;
+
+ private:
+  enum class Encoding { Ansi, Utf16Le };
+
+  // Where a key's value lies in units_, blanks around it excluded.
+  struct KeyLine {
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+  };
+
+  // The first copy of a section; later copies are never searched.
+  struct Section {
+    std::unordered_map<std::u16string, KeyLine> keys;  // by folded name, first copy of each
+    std::size_t insertAt = 0;     // just past the last key line, or the header when it has none
+    bool lineEndMissing = false;  // the line before insertAt ends the file without a line end
+  };
+
+  struct Change {
+    std::u16string section;  // as the caller spelled it, blanks removed
+    std::u16string key;
+    std::u16string units;  // the written form in the file's code units
+  };
+
+  void Index();
+  void IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
+                 std::size_t& current);
+  const Section* FindSection(std::u16string_view foldedName) const;
+  const Change* FindChange(const std::u16string& foldedSection,
+                           const std::u16string& foldedKey) const;
+  std::u16string ValueText(std::u16string_view units) const;
+  std::u16string ToUnits(std::u16string_view text) const;
+  std::u16string AppliedUnits() const;
+  std::string ToBytes(const std::u16string& units) const;
+
+  Encoding encoding_ = Encoding::Ansi;
+  std::u16string units_;
+  std::string oddTail_;  // a UTF-16LE file's last byte when its length is odd
+  std::vector<Section> sections_;
+  std::unordered_map<std::u16string, std::size_t> sectionIndex_;  // folded name -> sections_
+  std::vector<Change> changes_;
+  std::map<std::pair<std::u16string, std::u16string>, std::size_t> changeIndex_;  // folded names
+};

@@ -1,0 +1,83 @@
+#include "settings/IniText.h"
+
+#include "platform/CodePages.h"
+
+namespace ini {
+
+bool IsBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == u'\x1a';
+}
+
+std::u16string_view TrimBlanks(std::u16string_view units) {
+  while (!units.empty() && IsBlank(units.front())) {
+    units.remove_prefix(1);
+  }
+  while (!units.empty() && IsBlank(units.back())) {
+    units.remove_suffix(1);
+  }
+  return units;
+}
+
+namespace {
+
+bool HasOuterQuotes(std::u16string_view units) {
+  return units.size() >= 2 && units.front() == units.back() &&
+         (units.front() == u'"' || units.front() == u'\'');
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::u16string_view Unquote(std::u16string_view units) {
+  return HasOuterQuotes(units) ? units.substr(1, units.size() - 2) : units;
+}
+
+std::u16string FoldCase(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& unit : folded) {
+    if (unit >= u'A' && unit <= u'Z') {
+      unit = static_cast<char16_t>(unit - u'A' + u'a');
+    }
+  }
+  return folded;
+}
+
+std::u16string WrittenForm(std::u16string_view value) {
+  std::u16string form(value);
+  for (char16_t& unit : form) {
+    if (unit == u'\r' || unit == u'\n') {
+      unit = u' ';
+    }
+  }
+  const bool changesOnRead = TrimBlanks(form).size() != form.size() || HasOuterQuotes(form);
+  return changesOnRead ? u'"' + form + u'"' : form;
+}
+
+std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
+  if (platform::ToAnsi(text).size() <= maxBytes) {
+    return text;
+  }
+  std::size_t bytes = 0;
+  std::size_t kept = 0;
+  while (kept < text.size()) {
+    std::size_t width = 1;
+    if (IsHighSurrogate(text[kept]) && kept + 1 < text.size() && IsLowSurrogate(text[kept + 1])) {
+      width = 2;
+    }
+    bytes += platform::ToAnsi(std::u16string_view(text).substr(kept, width)).size();
+    if (bytes > maxBytes) {
+      break;
+    }
+    kept += width;
+  }
+  text.resize(kept);
+  return text;
+}
+
+}  // namespace ini

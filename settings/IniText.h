@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The text rules of the Windows profile-string functions, applied to a file's code units: in an
+// ANSI file each byte is widened to one unit, in a UTF-16LE file each unit is a UTF-16 unit.
+namespace ini {
+
+// Longest value a read returns, in bytes of the ANSI code page: the 255-byte buffer less its NUL.
+inline constexpr std::size_t kMaxValueBytes = 254;
+
+// Space, tab, vertical tab, form feed and ^Z: what the functions strip around lines, names and
+// values (CR and LF end lines, so they never reach these rules).
+bool IsBlank(char16_t unit);
+
+// units without the blanks at either end.
+std::u16string_view TrimBlanks(std::u16string_view units);
+
+// units without one outer pair of matching quotes (" or '), when it has one.
+std::u16string_view Unquote(std::u16string_view units);
+
+// Folds ASCII letters to lower case, as section and key names match regardless of case.
+std::u16string FoldCase(std::u16string_view name);
+
+// The form in which value is written so that a read gives it back unchanged: each CR or LF
+// becomes a blank (a raw line end would split the entry in two), and a value with a blank at
+// either end, or with one outer pair of matching quotes, is wrapped in one extra pair of ".
+std::u16string WrittenForm(std::u16string_view value);
+
+// The longest start of text whose ANSI form fits in maxBytes, never splitting a character.
+std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes);
+
+}  // namespace ini

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running or testing Sorvane needs, skipping
+# those already present. Usage: scripts/install-deps.sh run|test
+set -euo pipefail
+
+# Building and starting the program.
+run_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev            # the window (Qt 6 Widgets)
+  fonts-wqy-microhei      # a CJK font, so the Chinese captions render
+)
+# Running every test, natively and for Windows under Wine.
+test_packages=(
+  "${run_packages[@]}"
+  libgtest-dev libgmock-dev googletest   # GoogleTest (its sources also build the Windows tests)
+  g++-mingw-w64-x86-64-posix             # cross-compiles the core and its tests for Windows
+  binutils-mingw-w64-x86-64              # windres, for the Windows resource script
+  wine wine64                            # runs the Windows tests
+  python3                                # checks the Windows resources
+)
+
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,12 @@
+#include <QFileDialog>
+
+#include "ui/Dialogs.h"
+
+QString QtFolderDialog::ChooseFolder(QWidget* owner, const QString& title,
+                                     const QString& initialDir) {
+  return QFileDialog::getExistingDirectory(owner, title, initialDir, QFileDialog::ShowDirsOnly);
+}
+
+QString QtFileDialog::ChooseFile(QWidget* owner, const QString& title, const QString& filters) {
+  return QFileDialog::getOpenFileName(owner, title, QString(), filters);
+}

@@ -1,0 +1,19 @@
+#include "app/Common.h"
+
+#include <QApplication>
+
+#include "app/TrueColorIcon.h"
+#include "app/XPTheme.h"
+#include "ui/frmMain.h"
+
+int Main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  EnableVisualStyles();
+
+  frmMain window;
+  ProgramFacts facts;
+  facts.setIcon = [](QWidget& shown) { SetTrueColorIcon(shown, u"", 0); };
+  window.Load(facts);
+  window.show();
+  return application.exec();
+}

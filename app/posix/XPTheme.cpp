@@ -1,0 +1,6 @@
+#include "app/XPTheme.h"
+
+// Qt's widget styles follow the desktop's look by themselves.
+bool EnableVisualStyles() {
+  return true;
+}

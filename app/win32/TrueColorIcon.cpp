@@ -1,0 +1,33 @@
+#include "app/TrueColorIcon.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <QWidget>
+
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/ProgramInfo.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+std::u16string IconSource(const std::u16string& file) {
+  if (!file.empty() && platform::PathExists(platform::NativePath(file))) {
+    return file;
+  }
+  return AppDirFrom(platform::ProgramFolder()) + platform::ExecutableName() + u".exe";
+}
+
+}  // namespace
+
+// The wide-character calls take any path the file system allows, not only ANSI ones.
+void SetTrueColorIcon(QWidget& window, const std::u16string& file, int iconIndex) {
+  const std::u16string path = IconSource(file);
+  const std::wstring source(path.begin(), path.end());
+  HINSTANCE module = GetModuleHandleW(source.c_str());
+  HICON icon = ExtractIconW(module, source.c_str(), static_cast<UINT>(iconIndex));
+  const auto handle = reinterpret_cast<HWND>(window.winId());
+  SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}

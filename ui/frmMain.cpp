@@ -1,0 +1,157 @@
+#include "ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include "search/RunControl.h"
+#include "settings/SettingsFile.h"
+#include "sorvane/Version.h"
+#include "ui/BrowseDirectorysOnly.h"
+#include "ui/ComboHistoryBox.h"
+#include "ui/OpenFileDialog.h"
+#include "ui/ResultOpener.h"
+
+namespace {
+
+// Client area of the design, 9360 x 6765 twips.
+constexpr QSize kClientSize(624, 451);
+constexpr std::int16_t kFlashSeconds = 3;
+
+QString ProgramCaption() {
+  return QString::fromUtf8(SORVANE_PRODUCT_NAME) + QStringLiteral(" ver ") +
+         QString::number(SORVANE_VERSION_MAJOR) + QLatin1Char('.') +
+         QString::number(SORVANE_VERSION_MINOR) + QLatin1Char('.') +
+         QString::number(SORVANE_VERSION_REVISION);
+}
+
+}  // namespace
+
+frmMain::frmMain(WindowServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+  if (!services_.folderDialog) {
+    ownFolderDialog_ = std::make_unique<QtFolderDialog>();
+    services_.folderDialog = ownFolderDialog_.get();
+  }
+  if (!services_.fileDialog) {
+    ownFileDialog_ = std::make_unique<QtFileDialog>();
+    services_.fileDialog = ownFileDialog_.get();
+  }
+  if (!services_.editorLauncher) {
+    ownEditorLauncher_ = std::make_unique<ProcessEditorLauncher>();
+    services_.editorLauncher = ownEditorLauncher_.get();
+  }
+  if (!services_.quit) {
+    services_.quit = [] { QCoreApplication::exit(0); };
+  }
+
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Sorvane"));
+  // A minimise button and no maximise button; the fixed size keeps borders from resizing it.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kClientSize);
+  buildLayout();
+  connectHandlers();
+  sorvaneCmb->setFocus();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Load(const ProgramFacts& facts) {
+  programFolder_ = facts.programFolder;
+  AppDir = AppDirFrom(facts.programFolder);
+  setWindowTitle(ProgramCaption());
+  IniPath = IniPathFrom(AppDir, facts.executableName);
+  if (facts.setIcon) {
+    facts.setIcon(*this);
+  }
+  HistoryMax = 15;
+  folderCmb->setEditText(QString::fromStdU16String(AppDir));
+  state_.SearchSubfolders = false;
+  state_.Idle = true;
+
+  WriteFirstRunDefaults(IniPath, AppDir);
+  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
+  LoadHistories(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+}
+
+void frmMain::connectHandlers() {
+  connect(SorvaneCmd, &QPushButton::clicked, this, &frmMain::SorvaneCmdClick);
+  connect(AllFolderChk, &QCheckBox::clicked, this, [this] { AllFolderChkClick(state_); });
+  connect(resultLst, &QListWidget::itemDoubleClicked, this, &frmMain::resultLstDblClick);
+  connect(BrosweCmd, &QPushButton::clicked, this, &frmMain::BrosweCmdClick);
+  connect(BrowseEditorCmd, &QPushButton::clicked, this, &frmMain::BrowseEditorCmdClick);
+}
+
+void frmMain::SorvaneCmdClick() {
+  // Events still delivered while a closed window winds its run down must not start another.
+  if (!closing_) {
+    ::SorvaneCmdClick(state_, *this);
+  }
+}
+
+void frmMain::resultLstDblClick() {
+  int firstRow = -1;
+  for (const QModelIndex& index : resultLst->selectionModel()->selectedIndexes()) {
+    if (firstRow < 0 || index.row() < firstRow) {
+      firstRow = index.row();
+    }
+  }
+  const SearchResult* first = firstRow < 0 ? nullptr : &results_.at(static_cast<size_t>(firstRow));
+  OpenResult(
+      editorCmb->currentText(), first, [this] { FlashControl(InputBox::Editor, kFlashSeconds); },
+      [this] { SaveHistory(); }, *services_.editorLauncher);
+}
+
+void frmMain::BrosweCmdClick() {
+  const QString chosen = ::BrosweCmdClick(this, folderCmb->currentText(), *services_.folderDialog);
+  if (!closing_) {
+    folderCmb->setEditText(chosen);
+  }
+}
+
+void frmMain::BrowseEditorCmdClick() {
+  // A window closed while the dialog was open has ended the program: nothing is saved.
+  ::BrowseEditorCmdClick(
+      this,
+      [this](const QString& path) {
+        if (!closing_) {
+          editorCmb->setEditText(path);
+        }
+      },
+      [this] {
+        if (!closing_) {
+          SaveHistory();
+        }
+      },
+      *services_.fileDialog);
+}
+
+// Closing ends the program at once, even in the middle of a search: the run is told to stop,
+// every event loop is left, and nothing is saved.
+void frmMain::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  state_.Idle = true;
+  event->accept();
+  services_.quit();
+}
+
+// The window has no cancel button, so Escape does not close it as it would close a dialog.
+void frmMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

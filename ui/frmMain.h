@@ -1,0 +1,170 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "platform/ProgramInfo.h"
+#include "search/RunView.h"
+#include "search/SearchResult.h"
+#include "search/SearchState.h"
+#include "ui/Dialogs.h"
+#include "ui/EditorLauncher.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// What the load handler learns about the running program. Tests point it at a temporary
+// program folder so that the settings file lands there.
+struct ProgramFacts {
+  std::u16string programFolder = platform::ProgramFolder();
+  std::u16string executableName = platform::ExecutableName();
+  // Gives the window its small icon; empty where the caller has none to give.
+  std::function<void(QWidget&)> setIcon;
+};
+
+// The services behind the modal dialogs, the message box, the editor launch and the end of
+// the program. A null or empty member means the real one; tests pass doubles so that nothing
+// ever blocks on a modal dialog.
+struct WindowServices {
+  FolderDialog* folderDialog = nullptr;
+  FileDialog* fileDialog = nullptr;
+  EditorLauncher* editorLauncher = nullptr;
+  std::function<void(const QString&)> criticalMessage;
+  std::function<void()> quit;
+};
+
+// The program's one window: its layout, the main window state and the handlers. It is the
+// view the search run reports to; label updates are held back to frame rate and shown exactly
+// once a run ends.
+class frmMain : public QDialog, public RunView {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(WindowServices services = {}, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // The load handler: program folder, caption, settings path, icon, history depth, folder box
+  // text, run flags, then the settings file's first-run defaults and the four history lists.
+  void Load(const ProgramFacts& facts = {});
+
+  const SearchState& state() const { return state_; }
+  const std::u16string& appDir() const { return AppDir; }
+  const std::u16string& iniPath() const { return IniPath; }
+  std::int16_t historyMax() const { return HistoryMax; }
+  // The result shown in a row of the result list, with the native path that opens it.
+  const SearchResult& resultAt(int row) const { return results_.at(static_cast<size_t>(row)); }
+
+  // How long one second of the attention flash lasts; tests shorten it.
+  void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
+
+  // SearchView
+  void ShowFolderCount(std::int32_t count) override;
+  void ShowFileCount(std::int32_t count) override;
+  void ShowFoundCount(std::int32_t count) override;
+  void ShowCurrentFile(const std::u16string& text) override;
+  void AppendResult(const SearchResult& result) override;
+  int ResultListWidth() const override;
+  void SetHorizontalExtent(int pixels) override;
+  void PumpEvents() override;
+  void ShowCriticalMessage(const std::u16string& text) override;
+
+  // RunView
+  std::u16string InputText(InputBox box) const override;
+  void FlashControl(InputBox box, std::int16_t seconds) override;
+  void SetSearchCaption(const std::u16string& caption) override;
+  void ShowRunTime(const std::u16string& text) override;
+  void ClearResults() override;
+  char16_t DecimalSeparator() const override;
+  void SaveHistory() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Layout, one function per frame of the window.
+  void buildLayout();
+  void buildFolderFrame();
+  void buildFilterFrame();
+  void buildSearchButton();
+  void buildTextFrame();
+  void buildEditorFrame();
+  void buildResultFrame();
+  void buildStatisticsFrame();
+  QLabel* addLabel(QWidget* frame, const char* name, const QString& text, int left, int top,
+                   int width, bool sizesToText);
+  void setTabOrder();
+  void connectHandlers();
+
+  // Handlers
+  void SorvaneCmdClick();
+  void resultLstDblClick();
+  void BrosweCmdClick();
+  void BrowseEditorCmdClick();
+
+  QComboBox* comboFor(InputBox box) const;
+  void showPendingUpdates();
+
+  // Main window state
+  SearchState state_;
+  std::u16string IniPath;
+  std::u16string AppDir;
+  std::int16_t HistoryMax = 0;
+  std::u16string programFolder_;
+  std::vector<SearchResult> results_;
+
+  // Label updates held back until the next pump that handles events.
+  struct PendingUpdates {
+    std::int32_t folderCount = 0;
+    std::int32_t fileCount = 0;
+    std::int32_t foundCount = 0;
+    std::u16string currentFile;
+    bool labels = false;
+    bool currentFileChanged = false;
+    bool scrollToLast = false;
+  } pending_;
+  QElapsedTimer sinceLastPump_;
+  std::chrono::milliseconds flashSecond_{1000};
+  bool closing_ = false;
+
+  // Services: the injected ones, or the real ones owned here.
+  std::unique_ptr<FolderDialog> ownFolderDialog_;
+  std::unique_ptr<FileDialog> ownFileDialog_;
+  std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  WindowServices services_;
+
+  // Controls
+  QGroupBox* Frame1 = nullptr;
+  QComboBox* folderCmb = nullptr;
+  QWidget* Picture1 = nullptr;
+  QPushButton* BrosweCmd = nullptr;
+  QCheckBox* AllFolderChk = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QComboBox* fileCmb = nullptr;
+  QPushButton* SorvaneCmd = nullptr;
+  QGroupBox* Frame3 = nullptr;
+  QComboBox* sorvaneCmb = nullptr;
+  QGroupBox* Frame6 = nullptr;
+  QComboBox* editorCmb = nullptr;
+  QWidget* Picture2 = nullptr;
+  QPushButton* BrowseEditorCmd = nullptr;
+  QGroupBox* Frame4 = nullptr;
+  QListWidget* resultLst = nullptr;
+  QGroupBox* Frame5 = nullptr;
+  QLabel* folderNumLbl = nullptr;
+  QLabel* fileNumLbl = nullptr;
+  QLabel* findFileNumLbl = nullptr;
+  QLabel* runTimeLbl = nullptr;
+  QLabel* curFileLbl = nullptr;
+};

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeHistoryBox.h"
+#include "TestFiles.h"
+#include "settings/History.h"
+#include "settings/SettingsFile.h"
+#include "settings/iniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::u16string>;
+
+TEST(AtomicSave, LeavesOnlyTheSettingsFileBehind) {
+  TempFolder folder;
+  WriteBytes(folder.PathOf("sorvane.ini"), "[Filter]\r\n01=a\r\n");
+  EXPECT_NE(WriteIniValue(u"Filter", u"02", u"b", folder.File("sorvane.ini")), 0);
+  FakeBoxes boxes;
+  boxes.editor.SetText(u"ed");
+  SaveHistory(boxes.Boxes(), folder.File("sorvane.ini"), 15);
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+}
+
+TEST(AtomicSave, AMissingFolderGetsNothing) {
+  TempFolder folder;
+  const std::u16string iniPath = folder.File("gone/sorvane.ini");
+  EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"a", iniPath), 0);
+  WriteFirstRunDefaults(iniPath, u"dir/");
+  EXPECT_TRUE(NamesIn(folder.Path()).empty());
+}
+
+// The read-only attribute on Windows, no write permission elsewhere: checked before writing, so
+// it holds even for a user whom the system would let write.
+TEST(AtomicSave, AReadOnlyFileIsNotReplacedAndStillLoads) {
+  TempFolder folder;
+  const fs::path path = folder.PathOf("sorvane.ini");
+  const std::string before = "[Editor]\r\n01=ed\r\n";
+  WriteBytes(path, before);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  FakeBoxes boxes;
+  LoadHistories(boxes.Boxes(), path.u16string(), 15);
+  EXPECT_EQ(boxes.editor.Entries(), Entries{u"ed"});
+  boxes.editor.SetText(u"other");
+  SaveHistory(boxes.Boxes(), path.u16string(), 15);
+  EXPECT_EQ(WriteIniValue(u"Editor", u"01", u"x", path.u16string()), 0);
+
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+}
+
+TEST(AtomicSave, AFolderAtTheSettingsPathIsLeftAlone) {
+  TempFolder folder;
+  fs::create_directory(folder.PathOf("sorvane.ini"));
+  EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"a", folder.File("sorvane.ini")), 0);
+  EXPECT_TRUE(fs::is_directory(folder.PathOf("sorvane.ini")));
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeHistoryBox.h"
+#include "TestFiles.h"
+#include "settings/History.h"
+#include "settings/SettingsFile.h"
+#include "settings/iniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::u16string>;
+
+TEST(PosixSave, ReplacesTheFileInsteadOfWritingIntoIt) {
+  TempFolder folder;
+  const std::string before = "[Filter]\r\n01=a\r\n";
+  WriteBytes(folder.PathOf("sorvane.ini"), before);
+  // A second name for the old file shows that the old bytes were never overwritten in place.
+  fs::create_hard_link(folder.PathOf("sorvane.ini"), folder.PathOf("old.ini"));
+  EXPECT_NE(WriteIniValue(u"Filter", u"01", u"b", folder.File("sorvane.ini")), 0);
+  EXPECT_EQ(ReadBytes(folder.PathOf("old.ini")), before);
+  EXPECT_EQ(ReadBytes(folder.PathOf("sorvane.ini")), "[Filter]\r\n01=b\r\n");
+}
+
+TEST(PosixSave, KeepsTheFilePermissions) {
+  TempFolder folder;
+  const fs::path path = folder.PathOf("sorvane.ini");
+  WriteBytes(path, "[Filter]\r\n01=a\r\n");
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(path, mode);
+  EXPECT_NE(WriteIniValue(u"Filter", u"01", u"b", path.u16string()), 0);
+  EXPECT_EQ(fs::status(path).permissions(), mode);
+}
+
+TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write into a read-only folder, so the case cannot be shown";
+  }
+  TempFolder folder;
+  const std::u16string appDir = AppDirFrom(folder.Path().u16string());
+  const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
+  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+  WriteFirstRunDefaults(iniPath, appDir);
+  FakeBoxes boxes;
+  LoadHistories(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(boxes.filter.Entries(), Entries{});
+  boxes.editor.SetText(u"ed");
+  SaveHistory(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(boxes.editor.Entries(), Entries{u"ed"});
+
+  fs::permissions(folder.Path(), fs::perms::owner_all);
+  EXPECT_TRUE(NamesIn(folder.Path()).empty());
+}
+
+}  // namespace

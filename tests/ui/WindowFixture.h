@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ui/Dialogs.h"
+#include "ui/EditorLauncher.h"
+#include "ui/frmMain.h"
+
+// Answers the folder dialog with a preset text; empty means a cancel.
+class FakeFolderDialog final : public FolderDialog {
+ public:
+  QString ChooseFolder(QWidget*, const QString&, const QString&) override { return answer; }
+  QString answer;
+};
+
+class FakeFileDialog final : public FileDialog {
+ public:
+  QString ChooseFile(QWidget*, const QString&, const QString&) override { return answer; }
+  QString answer;
+};
+
+class RecordingLauncher final : public EditorLauncher {
+ public:
+  struct Launch {
+    std::filesystem::path editor;
+    std::filesystem::path file;
+  };
+  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
+    launches.push_back({editor, file});
+    return true;
+  }
+  std::vector<struct Launch> launches;
+};
+
+// A shown main window loaded from a fresh temporary program folder, with doubles for every
+// dialog, the message box and the end of the program. The attention flash is shortened.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A control of the window by its name; fails the test when there is none.
+  template <typename Control>
+  Control* control(const char* name) {
+    auto* found = window->findChild<Control*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QComboBox* box(const char* name) { return control<QComboBox>(name); }
+
+  // A file below the temporary folder "tree", with its folders; returns its path.
+  std::filesystem::path writeFile(const std::string& relativePath, const std::string& bytes);
+  std::filesystem::path tree() const;
+  std::u16string programFolder() const;
+
+  // Fills the three search inputs and presses the search button; returns when the run ended.
+  void search(const QString& folder, const QString& filter, const QString& text);
+
+  QTemporaryDir temp;
+  FakeFolderDialog folderDialog;
+  FakeFileDialog fileDialog;
+  RecordingLauncher launcher;
+  std::vector<QString> messages;
+  int quitCalls = 0;
+  std::unique_ptr<frmMain> window;
+};

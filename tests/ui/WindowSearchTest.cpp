@@ -1,0 +1,270 @@
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowFixture.h"
+
+namespace {
+
+const QColor kOrange(255, 128, 0);
+
+QColor BoxBackground(QComboBox* input) {
+  return input->lineEdit()->palette().color(QPalette::Base);
+}
+
+QString LabelText(QWidget* window, const char* name) {
+  return window->findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+QString TreeText(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct FlashRow {
+  const char* name;
+  QString folder;
+  QString filter;
+  QString text;
+  const char* flashedBox;
+};
+
+// Every row would start a search in the tree if its input were valid.
+const FlashRow kFlashRows[] = {
+    {"empty folder", QString(), QStringLiteral("*"), QStringLiteral("x"), "folderCmb"},
+    {"blank folder", QStringLiteral("   "), QStringLiteral("*"), QStringLiteral("x"), "folderCmb"},
+    {"blank filter", QStringLiteral("<tree>"), QStringLiteral("  "), QStringLiteral("x"),
+     "fileCmb"},
+    {"empty text", QStringLiteral("<tree>"), QStringLiteral("*"), QString(), "sorvaneCmb"},
+    {"folder before text", QString(), QStringLiteral("*"), QString(), "folderCmb"},
+};
+
+TEST_F(WindowTest, InvalidInputFlashesItsBoxOrangeAndSearchesNothing) {
+  writeFile("a.txt", "x");
+  for (const FlashRow& row : kFlashRows) {
+    SCOPED_TRACE(row.name);
+    QComboBox* flashed = box(row.flashedBox);
+    const QColor normal = BoxBackground(flashed);
+    QColor during;
+    QWidget* focusDuring = nullptr;
+    QTimer::singleShot(15, [&] {
+      during = BoxBackground(flashed);
+      focusDuring = QApplication::focusWidget();
+    });
+    const QString folder = row.folder == QStringLiteral("<tree>") ? TreeText(tree()) : row.folder;
+    search(folder, row.filter, row.text);
+    EXPECT_EQ(during, kOrange);
+    EXPECT_EQ(focusDuring, flashed);
+    EXPECT_EQ(BoxBackground(flashed), normal);
+    EXPECT_NE(normal, kOrange);
+    EXPECT_EQ(LabelText(window.get(), "runTimeLbl"), QStringLiteral("0"));
+    EXPECT_EQ(control<QPushButton>("SorvaneCmd")->text(), QStringLiteral(u"查找"));
+  }
+}
+
+// The wait pumps events through an event loop; a busy loop would use the whole three seconds
+// of processor time.
+TEST_F(WindowTest, RealFlashLastsThreeSecondsWithoutKeepingAProcessorBusy) {
+  window->setFlashSecondLength(std::chrono::milliseconds(1000));
+  QComboBox* folder = box("folderCmb");
+  QColor atOneSecond;
+  QTimer::singleShot(1000, [&] { atOneSecond = BoxBackground(folder); });
+  QElapsedTimer wall;
+  wall.start();
+  const std::clock_t cpuStart = std::clock();
+  search(QStringLiteral(" "), QStringLiteral("*"), QStringLiteral("x"));
+  const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  EXPECT_GE(wall.elapsed(), 3000);
+  EXPECT_LT(wall.elapsed(), 4500);
+  EXPECT_EQ(atOneSecond, kOrange);
+  EXPECT_NE(BoxBackground(folder), kOrange);
+  EXPECT_LT(cpuSeconds, 1.0);
+}
+
+class SearchTreeTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    writeFile("a.txt", "one needle here");
+    writeFile("b.txt", "nothing");
+    writeFile("c.log", "needle, but filtered out");
+    lastFile = writeFile("sub/d.txt", "needle below");
+  }
+  std::filesystem::path lastFile;
+};
+
+struct RunRow {
+  const char* name;
+  bool subfolders;
+  const char* folders;
+  const char* files;
+  const char* found;
+  int results;
+};
+
+TEST_F(SearchTreeTest, LabelsShowTheRunsTotalsAfterItEnds) {
+  const RunRow rows[] = {
+      {"top folder only", false, "1", "2", "1", 1},
+      {"with subfolders", true, "2", "3", "2", 2},
+  };
+  for (const RunRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* subfolders = control<QCheckBox>("AllFolderChk");
+    if (subfolders->isChecked() != row.subfolders) {
+      subfolders->click();
+    }
+    search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+    EXPECT_EQ(LabelText(window.get(), "folderNumLbl"), QLatin1String(row.folders));
+    EXPECT_EQ(LabelText(window.get(), "fileNumLbl"), QLatin1String(row.files));
+    EXPECT_EQ(LabelText(window.get(), "findFileNumLbl"), QLatin1String(row.found));
+    auto* results = control<QListWidget>("resultLst");
+    ASSERT_EQ(results->count(), row.results);
+    EXPECT_EQ(results->item(0)->text(), TreeText(tree() / "a.txt"));
+    EXPECT_EQ(window->resultAt(0).nativePath, tree() / "a.txt");
+  }
+  EXPECT_EQ(LabelText(window.get(), "curFileLbl"), TreeText(lastFile));
+  EXPECT_EQ(control<QPushButton>("SorvaneCmd")->text(), QStringLiteral(u"查找"));
+  EXPECT_TRUE(window->state().Idle);
+}
+
+TEST_F(SearchTreeTest, TimeLabelShowsThreeDecimalsWithTheLocalesSeparator) {
+  const struct {
+    const char* name;
+    QLocale locale;
+    const char* pattern;
+  } rows[] = {
+      {"point", QLocale(QLocale::English, QLocale::UnitedStates), "^\\d+\\.\\d{3}秒$"},
+      {"comma", QLocale(QLocale::German, QLocale::Germany), "^\\d+,\\d{3}秒$"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QLocale::setDefault(row.locale);
+    search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+    const QString shown = LabelText(window.get(), "runTimeLbl");
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8(row.pattern)).match(shown).hasMatch())
+        << shown.toStdString();
+  }
+  QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(SearchTreeTest, SecondPressStopsTheRunAndTheCaptionsFollow) {
+  auto* button = control<QPushButton>("SorvaneCmd");
+  QString captionWhileRunning;
+  QString timeWhileRunning;
+  QString captionAfterStop;
+  // Runs inside the run's first pump, which comes right after the first file is counted.
+  QTimer::singleShot(0, [&] {
+    captionWhileRunning = button->text();
+    timeWhileRunning = LabelText(window.get(), "runTimeLbl");
+    button->click();
+    captionAfterStop = button->text();
+  });
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  EXPECT_EQ(captionWhileRunning, QStringLiteral(u"停止"));
+  EXPECT_EQ(timeWhileRunning, QStringLiteral(u"查找中..."));
+  EXPECT_EQ(captionAfterStop, QStringLiteral(u"查找"));
+  EXPECT_EQ(button->text(), QStringLiteral(u"查找"));
+  EXPECT_EQ(LabelText(window.get(), "fileNumLbl"), QStringLiteral("1"));
+  EXPECT_EQ(LabelText(window.get(), "findFileNumLbl"), QStringLiteral("0"));
+  EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
+}
+
+TEST_F(SearchTreeTest, EnterInAnyInputBoxStartsASearch) {
+  for (const char* name : {"sorvaneCmb", "fileCmb", "folderCmb", "editorCmb"}) {
+    SCOPED_TRACE(name);
+    box("folderCmb")->setEditText(TreeText(tree()));
+    box("fileCmb")->setEditText(QStringLiteral("txt"));
+    box("sorvaneCmb")->setEditText(QStringLiteral("needle"));
+    control<QListWidget>("resultLst")->clear();
+    QComboBox* input = box(name);
+    input->setFocus();
+    QTest::keyClick(input->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(control<QListWidget>("resultLst")->count(), 1);
+    EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
+  }
+}
+
+TEST_F(SearchTreeTest, SearchSavesTheHistoriesInTheProgramFolder) {
+  box("editorCmb")->setEditText(QStringLiteral("/bin/ed"));
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  const std::string ini = FileBytes(std::filesystem::path(window->iniPath()));
+  EXPECT_NE(ini.find("[Pattern]"), std::string::npos);
+  EXPECT_NE(ini.find("01=needle"), std::string::npos);
+  EXPECT_EQ(box("sorvaneCmb")->itemText(0), QStringLiteral("needle"));
+  EXPECT_EQ(box("editorCmb")->itemText(0), QStringLiteral("/bin/ed"));
+}
+
+TEST_F(WindowTest, MissingFolderIsReportedOnceAndTheTimeStillShown) {
+  const QString missing = TreeText(tree() / "missing");
+  search(missing, QStringLiteral("*"), QStringLiteral("x"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            QStringLiteral(u"目录：") + missing + QLatin1Char('/') + QStringLiteral(u" 不存在！"));
+  EXPECT_EQ(LabelText(window.get(), "folderNumLbl"), QStringLiteral("0"));
+  EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
+}
+
+TEST_F(WindowTest, ResultWiderThanTheListCanBeScrolledIntoView) {
+  auto* results = control<QListWidget>("resultLst");
+  writeFile("short.txt", "needle");
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  QTest::qWait(20);
+  EXPECT_FALSE(results->horizontalScrollBar()->isVisible());
+
+  writeFile(std::string(150, 'w') + ".txt", "needle");
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  QTest::qWait(20);
+  ASSERT_EQ(results->count(), 2);
+  QScrollBar* sideways = results->horizontalScrollBar();
+  EXPECT_TRUE(sideways->isVisible());
+  sideways->setValue(sideways->maximum());
+  QListWidgetItem* widest = results->item(0)->text().size() > results->item(1)->text().size()
+                                ? results->item(0)
+                                : results->item(1);
+  const int textWidth = results->fontMetrics().horizontalAdvance(widest->text());
+  EXPECT_GE(sideways->maximum() + results->viewport()->width(), textWidth);
+}
+
+TEST_F(SearchTreeTest, ClosingMidSearchEndsTheRunAtOnceAndSavesNothing) {
+  for (int i = 0; i < 50; ++i) {
+    writeFile("many/" + std::to_string(i) + ".txt", "needle");
+  }
+  control<QCheckBox>("AllFolderChk")->click();
+  std::string iniAtClose;
+  QTimer::singleShot(0, [&] {
+    iniAtClose = FileBytes(std::filesystem::path(window->iniPath()));
+    window->close();
+  });
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  EXPECT_EQ(quitCalls, 1);
+  EXPECT_TRUE(window->state().Idle);
+  EXPECT_EQ(window->state().FileCount, 1);
+  EXPECT_EQ(window->state().FoundCount, 0);
+  EXPECT_EQ(FileBytes(std::filesystem::path(window->iniPath())), iniAtClose);
+  // A press delivered after the close starts nothing.
+  control<QPushButton>("SorvaneCmd")->click();
+  EXPECT_EQ(window->state().FileCount, 1);
+}
+
+}  // namespace

@@ -57,7 +57,9 @@ int OpenLong(const std::string& path, int flags) {
       errno = ENAMETOOLONG;
       return -1;
     }
-    const bool last = end == path.size();
+    // Separators alone after the piece still leave it the last one: it is opened as asked.
+    const std::size_t following = path.find_first_not_of('/', end);
+    const bool last = following == std::string::npos;
     const std::string piece = path.substr(pos, end - pos);
     const int next = openat(dir, piece.c_str(), last ? flags : kLookupFlags | O_DIRECTORY);
     if (dir != AT_FDCWD)
@@ -65,9 +67,7 @@ int OpenLong(const std::string& path, int flags) {
     if (next < 0 || last)
       return next;
     dir = next;
-    pos = path.find_first_not_of('/', end);
-    if (pos == std::string::npos)
-      return dir;  // only separators were left: the folder reached is the one named
+    pos = following;
   }
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Utf8.h"
+#include "search/RunControl.h"
+#include "search/RunView.h"
+#include "search/SearchState.h"
+
+// A window stand-in that records every call in order. Its pump can run an action at the k-th
+// call (counting from 1), such as a press of the search button in the middle of a run.
+class FakeRunView : public RunView {
+ public:
+  explicit FakeRunView(SearchState& state) : state_(state) {}
+
+  void SetInputs(std::u16string folder, std::u16string filter, std::u16string pattern) {
+    SetInput(InputBox::Folder, std::move(folder));
+    SetInput(InputBox::Filter, std::move(filter));
+    SetInput(InputBox::Pattern, std::move(pattern));
+  }
+  void SetInput(InputBox box, std::u16string text) { inputs_[box] = std::move(text); }
+  void Press() { SorvaneCmdClick(state_, *this); }
+  void AtPump(int k, std::function<void()> action) { pumpActions_[k] = std::move(action); }
+  void PressAtPump(int k) {
+    AtPump(k, [this] { Press(); });
+  }
+
+  // Calls in order, as "what text", e.g. "caption 停止", "current /t/a.txt", "pump".
+  std::vector<std::string> log;
+  std::vector<std::u16string> currentFiles;
+  std::vector<SearchResult> results;
+  std::vector<std::u16string> messages;
+  std::vector<InputBox> flashes;
+  std::vector<std::u16string> runTimes;
+  int pumps = 0;
+  int saves = 0;
+  std::function<void()> onSave;
+
+  std::u16string InputText(InputBox box) const override {
+    auto it = inputs_.find(box);
+    return it == inputs_.end() ? std::u16string() : it->second;
+  }
+  void FlashControl(InputBox box, std::int16_t seconds) override {
+    flashes.push_back(box);
+    Log("flash " + std::to_string(static_cast<int>(box)) + " " + std::to_string(seconds));
+  }
+  void SetSearchCaption(const std::u16string& caption) override { Log("caption", caption); }
+  void ShowRunTime(const std::u16string& text) override {
+    runTimes.push_back(text);
+    Log("time", text);
+  }
+  void ClearResults() override { Log("clear"); }
+  char16_t DecimalSeparator() const override { return u'.'; }
+  void SaveHistory() override {
+    ++saves;
+    Log("save");
+    if (onSave)
+      onSave();
+  }
+  void ShowFolderCount(std::int32_t count) override { Log("folders " + std::to_string(count)); }
+  void ShowFileCount(std::int32_t count) override { Log("files " + std::to_string(count)); }
+  void ShowFoundCount(std::int32_t count) override { Log("found " + std::to_string(count)); }
+  void ShowCurrentFile(const std::u16string& text) override {
+    currentFiles.push_back(text);
+    Log("current", text);
+  }
+  void AppendResult(const SearchResult& result) override {
+    results.push_back(result);
+    Log("result", result.displayPath);
+  }
+  int ResultListWidth() const override { return 400; }
+  void SetHorizontalExtent(int) override {}
+  void PumpEvents() override {
+    Log("pump");
+    auto it = pumpActions_.find(++pumps);
+    if (it != pumpActions_.end())
+      it->second();
+  }
+  void ShowCriticalMessage(const std::u16string& text) override {
+    messages.push_back(text);
+    Log("message", text);
+  }
+
+ private:
+  void Log(std::string what) { log.push_back(std::move(what)); }
+  void Log(const std::string& what, const std::u16string& text) {
+    log.push_back(what + " " + platform::EncodeUtf8(text));
+  }
+
+  SearchState& state_;
+  std::map<InputBox, std::u16string> inputs_;
+  std::map<int, std::function<void()>> pumpActions_;
+};

@@ -1,0 +1,193 @@
+// Walk cases that need POSIX file kinds: permissions, symbolic links, FIFOs, byte names.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FakeRunView.h"
+#include "TempTree.h"
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PosixWalk : public testing::Test {
+ protected:
+  PosixWalk() : view(state) { state.SearchSubfolders = true; }
+
+  void Search(const std::u16string& filter = u"*") {
+    view.SetInputs(tree.FolderText(), filter, u"needle");
+    view.Press();
+  }
+  bool Shown(const std::u16string& file) const {
+    return std::count(view.currentFiles.begin(), view.currentFiles.end(), file) == 1;
+  }
+
+  TempTree tree;
+  SearchState state;
+  FakeRunView view;
+};
+
+// Restores a folder's permissions when the test ends, so the tree can be removed.
+class Locked {
+ public:
+  Locked(fs::path folder, fs::perms perms) : folder_(std::move(folder)) {
+    fs::permissions(folder_, perms);
+  }
+  ~Locked() { fs::permissions(folder_, fs::perms::owner_all); }
+
+ private:
+  fs::path folder_;
+};
+
+#define SKIP_AS_ROOT()                                                         \
+  if (geteuid() == 0)                                                          \
+  GTEST_SKIP() << "root reads every folder regardless of permissions; run as " \
+                  "an unprivileged user to test permission denied"
+
+TEST_F(PosixWalk, UnreadableFolderEndsOnlyItsOwnListing) {
+  SKIP_AS_ROOT();
+  tree.File("a.txt");
+  tree.File("locked/hidden.txt", "needle");
+  tree.File("locked/below/deeper.txt", "needle");
+  tree.File("next/b.txt", "needle");
+  const Locked locked(tree.Root() / "locked", fs::perms::owner_write | fs::perms::owner_exec);
+  Search();
+  EXPECT_EQ(state.FolderCount, 3) << "the locked folder is still counted";
+  EXPECT_EQ(state.FileCount, 2);
+  EXPECT_TRUE(Shown(tree.FileText("next/b.txt")));
+  EXPECT_EQ(state.FoundCount, 1);
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(PosixWalk, UnreadableStartFolderIsCountedAndTheRunEnds) {
+  SKIP_AS_ROOT();
+  tree.File("a.txt", "needle");
+  const Locked locked(tree.Root(), fs::perms::owner_exec);
+  Search();
+  EXPECT_EQ(state.FolderCount, 1);
+  EXPECT_EQ(state.FileCount, 0);
+  EXPECT_EQ(view.runTimes.size(), 2u);
+}
+
+TEST_F(PosixWalk, UnreadableFileIsCountedButNotFound) {
+  SKIP_AS_ROOT();
+  const fs::path file = tree.File("secret.txt", "needle");
+  fs::permissions(file, fs::perms::none);
+  tree.File("open.txt", "needle");
+  Search();
+  EXPECT_EQ(state.FileCount, 2);
+  EXPECT_EQ(state.FoundCount, 1);
+}
+
+TEST_F(PosixWalk, LinkLoopEndsAndOtherLinksAreFollowed) {
+  tree.File("a/x.txt", "needle");
+  fs::create_directory_symlink("..", tree.Root() / "a" / "up");
+  fs::create_directory_symlink(".", tree.Root() / "a" / "self");
+  fs::create_directory_symlink(tree.Root() / "a", tree.Root() / "alias");
+  fs::create_symlink("a/x.txt", tree.Root() / "linked.txt");
+  fs::create_symlink("nowhere", tree.Root() / "dangling");
+  Search();
+  // root, a, alias: a folder reached again through a link not on the current path is walked.
+  EXPECT_EQ(state.FolderCount, 3);
+  EXPECT_EQ(state.FoundCount, 3);
+  EXPECT_TRUE(Shown(tree.FileText("alias/x.txt")));
+  EXPECT_TRUE(Shown(tree.FileText("linked.txt")));
+}
+
+TEST_F(PosixWalk, FifoIsNeitherCountedNorOpened) {
+  tree.File("a.txt", "needle");
+  ASSERT_EQ(mkfifo((tree.Root() / "pipe.txt").c_str(), 0600), 0);
+  Search(u"txt");  // opening the FIFO would block this test forever
+  EXPECT_EQ(state.FileCount, 1);
+  EXPECT_EQ(state.FoundCount, 1);
+}
+
+TEST_F(PosixWalk, HiddenFilesAndFoldersAreSearched) {
+  tree.File(".hidden/.secret", "needle");
+  Search();
+  EXPECT_EQ(state.FolderCount, 2);
+  EXPECT_EQ(state.FoundCount, 1);
+}
+
+TEST_F(PosixWalk, NameInvalidInUtf8IsShownReplacedAndKeepsItsBytes) {
+  const fs::path file = tree.File("bad\xff\xfe.txt", "needle");
+  Search(u"txt");
+  ASSERT_EQ(view.results.size(), 1u);
+  EXPECT_EQ(view.results[0].nativePath, file);
+  EXPECT_EQ(view.results[0].displayPath, tree.FolderText() + u"bad\uFFFD\uFFFD.txt");
+}
+
+// Paths pass PATH_MAX long before the bottom; the walk must neither recurse on the thread's
+// stack nor give up at the limit.
+// Builds root/d/d/.../d with a file at the bottom; paths pass PATH_MAX on the way down.
+void MakeChain(const fs::path& root, int levels, const char* bottomFile) {
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  for (int level = 0; level < levels; ++level)
+    ASSERT_TRUE(mkdir("d", 0700) == 0 && chdir("d") == 0);
+  std::ofstream(bottomFile) << "needle";
+  ASSERT_EQ(chdir("/"), 0);
+}
+
+// remove_all cannot reach below PATH_MAX, so the chain is taken down from its bottom.
+void RemoveChain(const fs::path& root, const char* bottomFile) {
+  if (chdir(root.c_str()) != 0)
+    return;
+  int depth = 0;
+  while (chdir("d") == 0)
+    ++depth;
+  unlink(bottomFile);
+  for (; depth > 0; --depth)
+    if (chdir("..") != 0 || rmdir("d") != 0)
+      break;
+  if (chdir("/") != 0)
+    return;
+}
+
+// The walk must neither recurse on the thread's stack nor give up at the path limit.
+TEST_F(PosixWalk, TreeThreeThousandLevelsDeepIsWalkedToTheBottom) {
+  constexpr int kLevels = 3000;
+  MakeChain(tree.Root(), kLevels, "bottom.txt");
+  Search(u"txt");
+  EXPECT_EQ(state.FolderCount, kLevels + 1);
+  ASSERT_EQ(view.results.size(), 1u);
+  EXPECT_GT(view.results[0].nativePath.native().size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_TRUE(view.messages.empty());
+  RemoveChain(tree.Root(), "bottom.txt");
+}
+
+// Every path length around the limit, with and without the final separator, since a long
+// path is opened in pieces and the last piece is where the cut can go wrong.
+TEST(LongPath, FolderServicesWorkAtEveryLengthAroundTheLimit) {
+  TempTree tree;
+  const int levels = PATH_MAX / 2 + 4;
+  MakeChain(tree.Root(), levels, "f.txt");
+  std::string folder = tree.Root().native();
+  for (int level = 0; level < levels; ++level) {
+    folder += "/d";
+    if (folder.size() + 4 < PATH_MAX)
+      continue;
+    for (const std::string& path : {folder, folder + "/"}) {
+      SCOPED_TRACE("length " + std::to_string(path.size()));
+      const platform::FolderListing listing = platform::ListFolder(path);
+      EXPECT_EQ(listing.status, platform::ListStatus::Ok);
+      EXPECT_EQ(listing.subfolders.size() + listing.files.size(), 1u);
+      EXPECT_TRUE(platform::FolderExists(path));
+      EXPECT_TRUE(platform::PathExists(path));
+      EXPECT_TRUE(platform::IdentifyFolder(path).has_value());
+    }
+  }
+  EXPECT_TRUE(platform::IsOrdinaryFile(folder + "/f.txt"));
+  EXPECT_FALSE(platform::PathExists(folder + "/none"));
+  RemoveChain(tree.Root(), "f.txt");
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "search/RunControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeRunView.h"
+#include "TempTree.h"
+#include "platform/ProgramInfo.h"
+
+namespace {
+
+const std::u16string kMissing = u"/no/such/folder/for/sorvane";
+const std::u16string kSep(1, platform::kPathSeparator);
+
+struct ValidationCase {
+  const char* name;
+  std::u16string folder, filter, pattern;
+  std::optional<InputBox> flashed;  // nothing: the press starts a search
+};
+
+class InputValidation : public testing::TestWithParam<ValidationCase> {};
+
+TEST_P(InputValidation, FlashesTheFirstBadBoxAndDoesNothingElse) {
+  const ValidationCase& row = GetParam();
+  SearchState state;
+  FakeRunView view(state);
+  view.SetInputs(row.folder, row.filter, row.pattern);
+  view.Press();
+  if (row.flashed) {
+    ASSERT_EQ(view.flashes, std::vector<InputBox>{*row.flashed});
+    EXPECT_EQ(view.log, std::vector<std::string>{
+                            "flash " + std::to_string(static_cast<int>(*row.flashed)) + " 3"});
+  } else {
+    EXPECT_TRUE(view.flashes.empty());
+    EXPECT_EQ(view.saves, 1);
+  }
+  EXPECT_TRUE(state.Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputValidation,
+    testing::Values(
+        ValidationCase{"empty_folder", u"", u"txt", u"x", InputBox::Folder},
+        ValidationCase{"blank_folder", u"   ", u"txt", u"x", InputBox::Folder},
+        ValidationCase{"folder_checked_before_filter", u" ", u" ", u"", InputBox::Folder},
+        ValidationCase{"blank_filter", kMissing, u"  ", u"x", InputBox::Filter},
+        ValidationCase{"filter_checked_before_pattern", kMissing, u"", u"", InputBox::Filter},
+        ValidationCase{"empty_pattern", kMissing, u"txt", u"", InputBox::Pattern},
+        ValidationCase{"tab_is_not_blank", u"\t", u"\t", u"x", std::nullopt},
+        ValidationCase{"blank_pattern_is_valid", kMissing, u"txt", u" ", std::nullopt}),
+    [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+
+TEST(RunStart, StepsRunInOrderAndTheRunEndsReady) {
+  SearchState state;
+  state.FolderCount = 7;
+  state.FileCount = 8;
+  state.FoundCount = 9;
+  state.MaxExtent = 300;
+  FakeRunView view(state);
+  bool idleAtSave = true;
+  view.onSave = [&] { idleAtSave = state.Idle; };
+  view.SetInputs(kMissing, u", php", u" needle ");
+  view.Press();
+
+  const std::vector<std::string> expected = {
+      "caption 停止", "save",
+      "folders 0",    "files 0",
+      "found 0",      "time 查找中...",
+      "clear",        "message 目录：" + platform::EncodeUtf8(kMissing + kSep) + " 不存在！",
+      "caption 查找"};
+  ASSERT_EQ(view.log.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(view.log.begin(), view.log.end() - 1), expected);
+  EXPECT_EQ(view.log.back().rfind("time ", 0), 0u);
+  EXPECT_FALSE(idleAtSave);
+  EXPECT_TRUE(state.Idle);
+  EXPECT_EQ(state.ExtList, (std::vector<std::u16string>{u"", u" php"}));
+  EXPECT_EQ(state.FindText, u" needle ");
+  EXPECT_EQ(state.MaxExtent, 0);
+  EXPECT_EQ(state.FolderCount + state.FileCount + state.FoundCount, 0);
+  EXPECT_EQ(view.runTimes.back().back(), u'秒');
+}
+
+TEST(RunStart, ElapsedTimeLeavesOutSavingTheHistories) {
+  SearchState state;
+  FakeRunView view(state);
+  view.onSave = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  view.SetInputs(kMissing, u"txt", u"x");
+  view.Press();
+  ASSERT_EQ(view.runTimes.size(), 2u);
+  EXPECT_LT(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.3);
+}
+
+struct StartFolderCase {
+  const char* name;
+  std::u16string typed;
+  std::u16string searched;
+};
+
+class StartFolder : public testing::TestWithParam<StartFolderCase> {};
+
+// A missing folder's message names the folder exactly as it was searched.
+TEST_P(StartFolder, GetsOneFinalSeparator) {
+  for (bool subfolders : {false, true}) {
+    SCOPED_TRACE(subfolders ? "with subfolders" : "without subfolders");
+    SearchState state;
+    state.SearchSubfolders = subfolders;
+    FakeRunView view(state);
+    view.SetInputs(GetParam().typed, u"*", u"x");
+    view.Press();
+    EXPECT_EQ(view.messages,
+              std::vector<std::u16string>{u"目录：" + GetParam().searched + u" 不存在！"});
+    EXPECT_EQ(state.FolderCount, 0);
+    EXPECT_EQ(view.runTimes.size(), 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StartFolder,
+    testing::Values(StartFolderCase{"without_separator_gets_one", kMissing, kMissing + kSep},
+                    StartFolderCase{"with_separator_unchanged", kMissing + kSep, kMissing + kSep},
+                    StartFolderCase{"leading_blank_is_kept", u" " + kMissing,
+                                    u" " + kMissing + kSep}),
+    [](const testing::TestParamInfo<StartFolderCase>& info) { return info.param.name; });
+
+TEST(RunStart, LeadingBlankMakesAnExistingFolderMissing) {
+  TempTree tree;
+  SearchState state;
+  FakeRunView view(state);
+  view.SetInputs(u" " + tree.FolderText(), u"*", u"x");
+  view.Press();
+  EXPECT_EQ(view.messages.size(), 1u);
+}
+
+TEST(AllFolderChk, ClickTogglesAndIsReadOnlyAtTheStart) {
+  SearchState state;
+  AllFolderChkClick(state);
+  EXPECT_TRUE(state.SearchSubfolders);
+  AllFolderChkClick(state);
+  EXPECT_FALSE(state.SearchSubfolders);
+
+  TempTree tree;
+  tree.File("a.txt");
+  tree.File("sub/b.txt");
+  FakeRunView view(state);
+  view.SetInputs(tree.FolderText(), u"txt", u"x");
+  view.AtPump(1, [&] { AllFolderChkClick(state); });
+  view.Press();
+  EXPECT_TRUE(state.SearchSubfolders);
+  EXPECT_EQ(state.FolderCount, 1);
+}
+
+struct ElapsedCase {
+  const char* name;
+  std::uint32_t milliseconds;
+  char16_t separator;
+  std::u16string shown;
+};
+
+class Elapsed : public testing::TestWithParam<ElapsedCase> {};
+
+TEST_P(Elapsed, ShowsThreeDecimalsAndTheUnit) {
+  EXPECT_EQ(FormatElapsed(GetParam().milliseconds, GetParam().separator), GetParam().shown);
+}
+
+constexpr std::uint32_t kBeforeWrap = 0xFFFFFFF0u;
+constexpr std::uint32_t kAfterWrap = 0x28u;
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, Elapsed,
+    testing::Values(ElapsedCase{"zero", 0, u'.', u"0.000秒"},
+                    ElapsedCase{"fifty_six_ms", 56, u'.', u"0.056秒"},
+                    ElapsedCase{"comma_separator", 1500, u',', u"1,500秒"},
+                    ElapsedCase{"whole_seconds", 12000, u'.', u"12.000秒"},
+                    ElapsedCase{"largest_count", 0xFFFFFFFFu, u'.', u"4294967.295秒"},
+                    ElapsedCase{"tick_count_wrapped", kAfterWrap - kBeforeWrap, u'.', u"0.056秒"}),
+    [](const testing::TestParamInfo<ElapsedCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FakeRunView.h"
+#include "TempTree.h"
+#include "platform/PathText.h"
+#include "platform/ProgramInfo.h"
+
+namespace {
+
+std::u16string FolderOf(const std::u16string& file) {
+  return file.substr(0, file.rfind(platform::kPathSeparator) + 1);
+}
+
+bool IsWithin(const std::u16string& folder, const std::u16string& outer) {
+  return folder.starts_with(outer);
+}
+
+// Files must come as a depth-first pre-order walk meets them: a folder's own files before
+// anything below it, and the files of one subtree together.
+void ExpectPreOrder(const std::vector<std::u16string>& files) {
+  std::vector<std::u16string> left;  // folders whose subtree the walk has already left
+  for (std::size_t i = 1; i < files.size(); ++i) {
+    const std::u16string before = FolderOf(files[i - 1]), now = FolderOf(files[i]);
+    SCOPED_TRACE(platform::EncodeUtf8(files[i]));
+    EXPECT_FALSE(now != before && IsWithin(before, now)) << "a folder's file after its subfolder's";
+    for (std::u16string folder = before; !IsWithin(now, folder);
+         folder = FolderOf(folder.substr(0, folder.size() - 1)))
+      left.push_back(folder);
+    for (const std::u16string& done : left)
+      EXPECT_FALSE(IsWithin(now, done)) << "returned into " << platform::EncodeUtf8(done);
+  }
+}
+
+class Walk : public testing::Test {
+ protected:
+  Walk() : view(state) {
+    tree.File("a.txt", "a needle here");
+    tree.File("b.log", "needle");
+    tree.File("README", "needle");
+    tree.File("one/c.txt");
+    tree.File("one/two/d.txt", "needle");
+    tree.File("one/two/e.TXT", "needle");
+    tree.File("three/f.txt");
+    tree.Folder("empty");
+    view.SetInputs(tree.FolderText(), u"txt", u"needle");
+  }
+
+  std::vector<std::u16string> ResultTexts() const {
+    std::vector<std::u16string> texts;
+    for (const SearchResult& result : view.results)
+      texts.push_back(result.displayPath);
+    return texts;
+  }
+
+  TempTree tree;
+  SearchState state;
+  FakeRunView view;
+};
+
+TEST_F(Walk, WithSubfoldersVisitsEveryFolderInPreOrder) {
+  state.SearchSubfolders = true;
+  view.Press();
+  EXPECT_EQ(state.FolderCount, 5);
+  EXPECT_EQ(state.FileCount, 4);
+  EXPECT_EQ(state.FoundCount, 2);
+  std::vector<std::u16string> shown = view.currentFiles;
+  ExpectPreOrder(shown);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::u16string>{tree.FileText("a.txt"), tree.FileText("one/c.txt"),
+                                                tree.FileText("one/two/d.txt"),
+                                                tree.FileText("three/f.txt")}));
+  EXPECT_EQ(ResultTexts(),
+            (std::vector<std::u16string>{tree.FileText("a.txt"), tree.FileText("one/two/d.txt")}));
+  for (const SearchResult& result : view.results)
+    EXPECT_EQ(platform::DisplayText(result.nativePath), result.displayPath);
+  EXPECT_EQ(view.pumps, state.FileCount + state.FoundCount) << "one pump per file and per match";
+}
+
+TEST_F(Walk, WithoutSubfoldersExaminesOnlyTheStartFolder) {
+  view.Press();
+  EXPECT_EQ(state.FolderCount, 1);
+  EXPECT_EQ(state.FileCount, 1);
+  EXPECT_EQ(view.currentFiles, std::vector<std::u16string>{tree.FileText("a.txt")});
+  EXPECT_EQ(ResultTexts(), std::vector<std::u16string>{tree.FileText("a.txt")});
+}
+
+TEST_F(Walk, StarListTakesEveryFileAndLabelsEndExact) {
+  state.SearchSubfolders = true;
+  view.SetInput(InputBox::Filter, u"*");
+  view.Press();
+  EXPECT_EQ(state.FileCount, 7);
+  EXPECT_EQ(state.FoundCount, 5);
+  const auto last = [&](const std::string& prefix) {
+    auto it = std::find_if(view.log.rbegin(), view.log.rend(),
+                           [&](const std::string& entry) { return entry.starts_with(prefix); });
+    return it == view.log.rend() ? std::string() : *it;
+  };
+  EXPECT_EQ(last("folders "), "folders 5");
+  EXPECT_EQ(last("files "), "files 7");
+  EXPECT_EQ(last("found "), "found 5");
+}
+
+TEST_F(Walk, SecondRunStartsFromZero) {
+  state.SearchSubfolders = true;
+  view.Press();
+  view.Press();
+  EXPECT_EQ(state.FolderCount, 5);
+  EXPECT_EQ(state.FoundCount, 2);
+  EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "clear"), 2);
+}
+
+// One file per folder down a chain, so the pumps come in a known order:
+// 1 f1.txt, 2 f2.txt (root, either order), 3 a/f.txt, 4 its match, 5 a/b/f.txt, 6 its match.
+class Stop : public testing::Test {
+ protected:
+  Stop() : view(state) {
+    tree.File("f1.txt");
+    tree.File("f2.txt");
+    tree.File("a/f.txt", "needle");
+    tree.File("a/b/f.txt", "needle");
+    view.SetInputs(tree.FolderText(), u"txt", u"needle");
+    state.SearchSubfolders = true;
+  }
+
+  void ExpectStoppedRun() {
+    EXPECT_TRUE(state.Idle);
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "caption 查找"), 2);
+    EXPECT_EQ(view.runTimes.size(), 2u);
+    EXPECT_EQ(view.saves, 1);
+  }
+
+  TempTree tree;
+  SearchState state;
+  FakeRunView view;
+};
+
+struct StopCase {
+  const char* name;
+  int pump;
+  int folders, files;
+};
+
+class StopLands : public Stop, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopLands, EndsTheRunWithTheTotalsReached) {
+  view.PressAtPump(GetParam().pump);
+  view.Press();
+  EXPECT_EQ(state.FolderCount, GetParam().folders);
+  EXPECT_EQ(state.FileCount, GetParam().files);
+  EXPECT_EQ(state.FoundCount, 0) << "no file's text is searched after the stop";
+  EXPECT_TRUE(view.results.empty());
+  EXPECT_EQ(view.pumps, GetParam().pump);
+  ExpectStoppedRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, StopLands,
+    testing::Values(StopCase{"in_a_folder_file_loop", 1, 1, 1},
+                    StopCase{"at_last_file_just_before_a_subfolder", 2, 1, 2},
+                    StopCase{"at_a_matching_file_before_its_text_is_read", 3, 2, 3},
+                    StopCase{"in_a_match_pump", 4, 2, 3}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+TEST_F(Stop, WithoutSubfoldersEndsTheFolderScan) {
+  state.SearchSubfolders = false;
+  view.PressAtPump(1);
+  view.Press();
+  EXPECT_EQ(state.FileCount, 1);
+  ExpectStoppedRun();
+}
+
+TEST_F(Stop, PressRightAfterAStopDoesNotStartARunInsideTheStoppedOne) {
+  view.AtPump(1, [this] {
+    view.Press();
+    view.Press();
+  });
+  view.Press();
+  EXPECT_EQ(view.saves, 1);
+  EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "clear"), 1);
+  EXPECT_EQ(state.FolderCount, 1);
+  EXPECT_EQ(state.FileCount, 1);
+  ExpectStoppedRun();
+
+  view.Press();  // once the stopped run has returned, a press starts a new one
+  EXPECT_EQ(view.saves, 2);
+  EXPECT_EQ(state.FolderCount, 3);
+  EXPECT_EQ(state.FoundCount, 2);
+}
+
+TEST_F(Stop, PressWithAnEmptyInputFlashesButDoesNotStop) {
+  view.AtPump(1, [this] {
+    view.SetInput(InputBox::Pattern, u"");
+    view.Press();
+    view.SetInput(InputBox::Pattern, u"needle");
+  });
+  view.Press();
+  EXPECT_EQ(view.flashes, std::vector<InputBox>{InputBox::Pattern});
+  EXPECT_EQ(state.FolderCount, 3);
+  EXPECT_EQ(state.FoundCount, 2);
+}
+
+}  // namespace

@@ -51,7 +51,7 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
       document.units_.push_back(static_cast<char16_t>(low | (high << 8)));
     }
     if (bytes.size() % 2 != 0) {
-      document.oddTail_ = bytes.substr(bytes.size() - 1);
+      document.oddTail_.push_back(bytes.back());
     }
   } else {
     document.units_.reserve(bytes.size());
@@ -112,9 +112,11 @@ void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next
   if (!value.empty()) {
     valueBegin += static_cast<std::size_t>(value.data() - rawValue.data());
   }
+  const std::u16string_view name = TrimmedName(line.substr(0, equals));
+  const std::size_t nameBegin = begin + static_cast<std::size_t>(name.data() - whole.data());
   Section& section = sections_[current];
-  section.keys.try_emplace(ini::FoldCase(TrimmedName(line.substr(0, equals))),
-                           KeyLine{valueBegin, valueBegin + value.size()});
+  section.keys.push_back(
+      {nameBegin, nameBegin + name.size(), valueBegin, valueBegin + value.size()});
   section.insertAt = next;
   section.lineEndMissing = !terminated;
 }
@@ -122,6 +124,18 @@ void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next
 const IniDocument::Section* IniDocument::FindSection(std::u16string_view foldedName) const {
   const auto found = sectionIndex_.find(std::u16string(foldedName));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+const IniDocument::KeyLine* IniDocument::FindKey(const Section& section,
+                                                 std::u16string_view foldedName) const {
+  const std::u16string_view units = units_;
+  for (const KeyLine& key : section.keys) {
+    if (key.nameEnd - key.nameBegin == foldedName.size() &&
+        ini::FoldCase(units.substr(key.nameBegin, foldedName.size())) == foldedName) {
+      return &key;
+    }
+  }
+  return nullptr;
 }
 
 const IniDocument::Change* IniDocument::FindChange(const std::u16string& foldedSection,
@@ -141,13 +155,12 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
   if (found == nullptr) {
     return std::nullopt;
   }
-  const auto keyLine = found->keys.find(foldedKey);
-  if (keyLine == found->keys.end()) {
+  const KeyLine* place = FindKey(*found, foldedKey);
+  if (place == nullptr) {
     return std::nullopt;
   }
-  const KeyLine& place = keyLine->second;
   return ValueText(
-      std::u16string_view(units_).substr(place.valueBegin, place.valueEnd - place.valueBegin));
+      std::u16string_view(units_).substr(place->valueBegin, place->valueEnd - place->valueBegin));
 }
 
 // The text a read returns for a value's units, blanks around them already removed.
@@ -209,20 +222,16 @@ std::u16string IniDocument::AppliedUnits() const {
       lines += line;
       continue;
     }
-    const auto keyLine = section->keys.find(ini::FoldCase(change.key));
-    if (keyLine != section->keys.end()) {
-      const KeyLine& place = keyLine->second;
-      splices.push_back({place.valueBegin, place.valueEnd - place.valueBegin, change.units, 0});
+    if (const KeyLine* place = FindKey(*section, ini::FoldCase(change.key))) {
+      splices.push_back({place->valueBegin, place->valueEnd - place->valueBegin, change.units, 0});
     } else {
       insertedLines[foldedSection] += line;
     }
   }
-  for (const auto& [foldedName, index] : sectionIndex_) {
-    const auto lines = insertedLines.find(foldedName);
-    if (lines != insertedLines.end()) {
-      const Section& section = sections_[index];
-      const std::u16string lead = section.lineEndMissing ? std::u16string(kLineEnd) : u"";
-      splices.push_back({section.insertAt, 0, lead + lines->second, 1});
+  for (const auto& [foldedName, lines] : insertedLines) {
+    if (const Section* section = FindSection(foldedName)) {
+      const std::u16string lead = section->lineEndMissing ? std::u16string(kLineEnd) : u"";
+      splices.push_back({section->insertAt, 0, lead + lines, 1});
     }
   }
   std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {

@@ -41,15 +41,17 @@ class IniDocument {
  private:
   enum class Encoding { Ansi, Utf16Le };
 
-  // Where a key's value lies in units_, blanks around it excluded.
+  // Where a key line's name and value lie in units_, blanks around them excluded.
   struct KeyLine {
+    std::size_t nameBegin = 0;
+    std::size_t nameEnd = 0;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
   };
 
   // The first copy of a section; later copies are never searched.
   struct Section {
-    std::unordered_map<std::u16string, KeyLine> keys;  // by folded name, first copy of each
+    std::vector<KeyLine> keys;    // in file order, so the first copy of a name is found first
     std::size_t insertAt = 0;     // just past the last key line, or the header when it has none
     bool lineEndMissing = false;  // the line before insertAt ends the file without a line end
   };
@@ -64,6 +66,7 @@ class IniDocument {
   void IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
                  std::size_t& current);
   const Section* FindSection(std::u16string_view foldedName) const;
+  const KeyLine* FindKey(const Section& section, std::u16string_view foldedName) const;
   const Change* FindChange(const std::u16string& foldedSection,
                            const std::u16string& foldedKey) const;
   std::u16string ValueText(std::u16string_view units) const;

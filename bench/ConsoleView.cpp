@@ -1,0 +1,52 @@
+#include "ConsoleView.h"
+
+#include <utility>
+
+#include "platform/Utf8.h"
+
+namespace {
+
+void WriteLine(std::FILE* stream, std::u16string_view text) {
+  std::string line = platform::EncodeUtf8(text);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stream);
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern)
+    : folder_(std::move(folder)), filter_(std::move(filter)), pattern_(std::move(pattern)) {}
+
+std::string ConsoleView::Seconds() const {
+  std::u16string seconds = runTime_;
+  if (!seconds.empty() && seconds.back() == u'秒')
+    seconds.pop_back();
+  return platform::EncodeUtf8(seconds);
+}
+
+std::u16string ConsoleView::InputText(InputBox box) const {
+  switch (box) {
+    case InputBox::Folder:
+      return folder_;
+    case InputBox::Filter:
+      return filter_;
+    case InputBox::Pattern:
+      return pattern_;
+    case InputBox::Editor:
+      break;
+  }
+  return {};
+}
+
+void ConsoleView::FlashControl(InputBox box, std::int16_t) {
+  flashed_ = box;
+}
+
+void ConsoleView::AppendResult(const SearchResult& result) {
+  WriteLine(stdout, result.displayPath);
+}
+
+void ConsoleView::ShowCriticalMessage(const std::u16string& text) {
+  std::fflush(stdout);
+  WriteLine(stderr, text);
+}

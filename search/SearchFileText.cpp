@@ -1,1 +1,43 @@
-// To be written.
+#include "search/SearchFileText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kPixelsPerCodeUnit = 5;
+
+// The estimated width of a result in pixels. Paths longer than 6553 code units would overflow
+// the 16-bit field, so the estimate stops at its largest value.
+std::int16_t EstimatedWidth(const std::u16string& displayPath) {
+  constexpr std::size_t kMax = std::numeric_limits<std::int16_t>::max();
+  const std::size_t units = std::min(displayPath.size(), kMax / kPixelsPerCodeUnit + 1);
+  return static_cast<std::int16_t>(std::min(units * kPixelsPerCodeUnit, kMax));
+}
+
+void RecordResult(const SearchResult& file, SearchState& state, SearchView& view) {
+  ++state.FoundCount;
+  view.ShowFoundCount(state.FoundCount);
+  view.AppendResult(file);
+  state.MaxExtent = std::max(state.MaxExtent, EstimatedWidth(file.displayPath));
+  // A list narrower than the widest path gets a horizontal scroll bar wide enough for it.
+  if (view.ResultListWidth() < state.MaxExtent)
+    view.SetHorizontalExtent(state.MaxExtent);
+}
+
+}  // namespace
+
+void SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
+                    SearchView& view) {
+  const auto keepGoing = [&] {
+    view.PumpEvents();
+    return !state.Idle;
+  };
+  if (!matcher.FileContainsText(file.nativePath, keepGoing))
+    return;
+  view.PumpEvents();
+  if (state.Idle)
+    return;  // stopped: the match is neither counted nor listed
+  RecordResult(file, state, view);
+}

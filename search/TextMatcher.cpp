@@ -1,1 +1,207 @@
-// To be written.
+#include "search/TextMatcher.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "search/ByteSearch.h"
+#include "search/Cp936Units.h"
+#include "search/DecodingSearch.h"
+#include "search/TextForms.h"
+
+namespace {
+
+// The first chunk then holds any byte-order mark whole.
+constexpr std::size_t kMinChunkSize = 4;
+
+constexpr std::string_view kUtf16leBom = "\xFF\xFE";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Reads until size bytes are in or the file ends; -1 on a read error.
+std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const std::ptrdiff_t count = reader.Read(buffer + filled, size - filled);
+    if (count < 0)
+      return -1;
+    if (count == 0)
+      break;
+    filled += static_cast<std::size_t>(count);
+  }
+  return static_cast<std::ptrdiff_t>(filled);
+}
+
+// One buffer per thread, reused from file to file: most files are small, and FileContainsText
+// is const so that a matcher can be shared.
+std::vector<char>& ChunkBuffer(std::size_t size) {
+  thread_local std::vector<char> buffer;
+  if (buffer.size() < size)
+    buffer.resize(size);
+  return buffer;
+}
+
+// What a run searches every file for, worked out once from the text.
+struct Needles {
+  Needles(std::u16string findText, std::size_t chunk)
+      : text(std::move(findText)),
+        chunkSize(std::max(chunk, kMinChunkSize)),
+        forms(text.empty() ? TextForms{} : MakeTextForms(text)),
+        utf16le(forms.utf16le.bytes),
+        utf8(forms.utf8.bytes),
+        cp936(forms.cp936.bytes) {
+    // An ASCII text has the same UTF-8 and 936 bytes: one search then serves both.
+    shared = forms.utf8.plan == SearchPlan::Bytes && forms.cp936.plan == SearchPlan::Bytes &&
+             forms.utf8.bytes == forms.cp936.bytes;
+    for (const DecodingForm* form : {&forms.utf16le, &forms.utf8, &forms.cp936}) {
+      if (form->plan == SearchPlan::Bytes)
+        overlap = std::max(overlap, form->bytes.size() - 1);
+    }
+  }
+
+  std::u16string text;
+  std::size_t chunkSize;
+  TextForms forms;
+  ByteSearch utf16le;
+  ByteSearch utf8;
+  ByteSearch cp936;
+  bool shared = false;
+  std::size_t overlap = 0;  // bytes each window keeps of the one before, so no hit is cut
+};
+
+// The search of one file, window by window. Each window holds the bytes kept from the one
+// before and then a chunk of new ones; hits are checked against the file's offsets.
+class FileScan {
+ public:
+  explicit FileScan(const Needles& matcher) : m_(matcher) {
+    if (m_.forms.utf8.plan == SearchPlan::Decode) {
+      utf8Decoding_.emplace(DecodingSearch::Charset::Utf8, m_.text);
+    }
+    if (m_.forms.cp936.plan == SearchPlan::Decode) {
+      cp936Decoding_.emplace(DecodingSearch::Charset::Cp936, m_.text);
+    }
+  }
+
+  // True when the text occurs in the window. Bytes from fresh on are new; atEnd says that
+  // the window ends the file.
+  bool Search(std::string_view window, std::size_t fresh, bool atEnd) {
+    if (offset_ == 0) {
+      utf16leBom_ = window.starts_with(kUtf16leBom);
+      utf8Bom_ = window.starts_with(kUtf8Bom);
+    }
+    return SearchBytes(window) || Decodes(utf8Decoding_, window.substr(fresh), atEnd) ||
+           Decodes(cp936Decoding_, window.substr(fresh), atEnd);
+  }
+
+  // Moves on to the next window, which starts at newStart of this one.
+  void Advance(std::string_view window, std::size_t newStart) {
+    oddLeadRun_ = !Cp936Boundaries(window, oddLeadRun_).At(newStart);
+    offset_ += newStart;
+  }
+
+ private:
+  bool SearchBytes(std::string_view window) {
+    const auto utf16le = [&](std::size_t pos) { return IsUtf16leText(pos); };
+    if (m_.forms.utf16le.plan == SearchPlan::Bytes && m_.utf16le.AnyHit(window, utf16le)) {
+      return true;
+    }
+    Cp936Boundaries boundaries(window, oddLeadRun_);
+    const auto utf8 = [&](std::size_t pos) { return IsUtf8Text(pos); };
+    const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
+    if (m_.shared) {
+      return m_.utf8.AnyHit(window, [&](std::size_t pos) { return utf8(pos) || cp936(pos); });
+    }
+    return (m_.forms.utf8.plan == SearchPlan::Bytes && m_.utf8.AnyHit(window, utf8)) ||
+           (m_.forms.cp936.plan == SearchPlan::Bytes && m_.cp936.AnyHit(window, cp936));
+  }
+
+  // UTF-16LE code units start at even offsets; a byte-order mark is not text.
+  bool IsUtf16leText(std::size_t pos) const {
+    const std::uint64_t at = offset_ + pos;
+    return at % 2 == 0 && !(utf16leBom_ && at == 0);
+  }
+
+  // A valid UTF-8 form starts with a byte no sequence can take in, so every hit is a
+  // character boundary; only the byte-order mark is not text.
+  bool IsUtf8Text(std::size_t pos) const { return !(utf8Bom_ && offset_ + pos == 0); }
+
+  static bool Decodes(std::optional<DecodingSearch>& decoding, std::string_view bytes, bool atEnd) {
+    return decoding && decoding->Feed(bytes, atEnd);
+  }
+
+  const Needles& m_;
+  std::uint64_t offset_ = 0;  // the file offset of the window's first byte
+  bool utf16leBom_ = false;
+  bool utf8Bom_ = false;
+  bool oddLeadRun_ = false;  // an odd run of 936 lead bytes ends right before the window
+  std::optional<DecodingSearch> utf8Decoding_;
+  std::optional<DecodingSearch> cp936Decoding_;
+};
+
+// Reads the rest of a file, so that a file that cannot be read to its end does not match.
+bool ReadsToEnd(platform::FileReader& reader, std::vector<char>& buffer, std::size_t chunkSize,
+                const std::function<bool()>& keepGoing) {
+  for (;;) {
+    if (!keepGoing())
+      return false;
+    const std::ptrdiff_t got = Fill(reader, buffer.data(), chunkSize);
+    if (got < 0)
+      return false;
+    if (static_cast<std::size_t>(got) < chunkSize)
+      return true;
+  }
+}
+
+bool ContainsText(const Needles& needles, platform::FileReader& reader,
+                  const std::function<bool()>& keepGoing) {
+  const std::size_t chunkSize = needles.chunkSize;
+  const std::size_t overlap = needles.overlap;
+  std::vector<char>& buffer = ChunkBuffer(chunkSize + overlap);
+  FileScan scan(needles);
+  std::size_t kept = 0;
+  for (;;) {
+    const std::ptrdiff_t got = Fill(reader, buffer.data() + kept, chunkSize);
+    if (got < 0)
+      return false;
+    const bool atEnd = static_cast<std::size_t>(got) < chunkSize;
+    const std::string_view window(buffer.data(), kept + static_cast<std::size_t>(got));
+    if (scan.Search(window, kept, atEnd)) {
+      return atEnd || ReadsToEnd(reader, buffer, chunkSize, keepGoing);
+    }
+    if (atEnd || !keepGoing())
+      return false;
+    const std::size_t newStart = window.size() > overlap ? window.size() - overlap : 0;
+    scan.Advance(window, newStart);
+    kept = window.size() - newStart;
+    std::memmove(buffer.data(), buffer.data() + newStart, kept);
+  }
+}
+
+}  // namespace
+
+struct TextMatcher::Impl {
+  Needles needles;
+};
+
+TextMatcher::TextMatcher(std::u16string findText, std::size_t chunkSize)
+    : impl_(std::make_unique<Impl>(Impl{Needles(std::move(findText), chunkSize)})) {}
+
+TextMatcher::~TextMatcher() = default;
+TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
+TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
+
+bool TextMatcher::FileContainsText(const std::filesystem::path& file,
+                                   const std::function<bool()>& keepGoing) const {
+  platform::FileReader reader(file);
+  if (!reader.IsOpen())
+    return false;
+  if (impl_->needles.text.empty()) {
+    // An empty text occurs in any text that is not empty, and each byte decodes to text.
+    char byte;
+    return reader.Read(&byte, 1) > 0;
+  }
+  return ContainsText(impl_->needles, reader, keepGoing);
+}

@@ -1,0 +1,56 @@
+#include "search/DecodingSearch.h"
+
+#include <algorithm>
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+#include "search/Cp936Units.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+DecodingSearch::DecodingSearch(Charset charset, std::u16string_view text)
+    : charset_(charset), text_(text) {}
+
+// The length of the leading part of bytes that holds whole units only.
+std::size_t DecodingSearch::CompleteLength(std::string_view bytes) const {
+  if (charset_ == Charset::Cp936) {
+    return Cp936Boundaries(bytes, false).At(bytes.size()) ? bytes.size() : bytes.size() - 1;
+  }
+  // A UTF-8 sequence is at most 4 bytes and never takes in a byte that is not a continuation,
+  // so only a sequence started in the last 3 bytes can be unfinished.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    if (!IsUtf8Continuation(bytes[bytes.size() - back]))
+      return bytes.size() - back;
+  }
+  return bytes.size();
+}
+
+bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {
+  pending_.append(bytes);
+  std::string_view data = pending_;
+  if (atFileStart_ && charset_ == Charset::Utf8) {
+    if (data.size() < kUtf8Bom.size() && !atEnd)
+      return false;  // too short to tell yet
+    if (data.starts_with(kUtf8Bom))
+      data.remove_prefix(kUtf8Bom.size());
+  }
+  atFileStart_ = false;
+  const std::size_t complete = atEnd ? data.size() : CompleteLength(data);
+  std::u16string text = tail_;
+  text += charset_ == Charset::Utf8 ? platform::DecodeUtf8(data.substr(0, complete))
+                                    : platform::DecodeCp936(data.substr(0, complete));
+  pending_ = std::string(data.substr(complete));
+  if (text.find(text_) != std::u16string::npos)
+    return true;
+  const std::size_t keep = std::min(text.size(), text_.size() - 1);
+  tail_ = text.substr(text.size() - keep);
+  return false;
+}

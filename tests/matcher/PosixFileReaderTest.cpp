@@ -1,0 +1,60 @@
+// File kinds the Windows build cannot make: FIFOs, symbolic links, paths beyond PATH_MAX.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <string>
+
+#include "MatcherFiles.h"
+#include "platform/FileSystem.h"
+#include "search/TextMatcher.h"
+
+namespace {
+
+TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
+  MatcherFiles files;
+  const auto fifo = files.Root() / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(platform::FileReader(fifo).IsOpen());
+  EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing));
+}
+
+TEST(PosixFileReader, SymbolicLinkIsFollowed) {
+  MatcherFiles files;
+  const auto target = files.Write("target.txt", "needle");
+  const auto link = files.Root() / "link.txt";
+  std::filesystem::create_symlink(target, link);
+  EXPECT_TRUE(TextMatcher(u"needle").FileContainsText(link, KeepGoing));
+}
+
+// Beyond PATH_MAX a folder can only be made and removed relative to an open one, so the test
+// walks down and back up through the working folder.
+TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
+  MatcherFiles files;
+  const std::string name(200, 'd');
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(files.Root());
+  std::filesystem::path deep = files.Root();
+  int depth = 0;
+  for (; deep.native().size() <= PATH_MAX + 100; ++depth) {
+    ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(name.c_str()), 0);
+    deep /= name;
+  }
+  std::ofstream("file.txt") << "a needle here";
+
+  const bool found = TextMatcher(u"needle").FileContainsText(deep / "file.txt", KeepGoing);
+
+  unlink("file.txt");
+  for (; depth > 0; --depth) {
+    ASSERT_EQ(chdir(".."), 0);
+    rmdir(name.c_str());
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+
+// The slow, obvious matcher: decodes the whole file three times, then searches each text.
+namespace reference {
+
+inline std::u16string DecodeUtf16le(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE"))
+    bytes.remove_prefix(2);
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+inline std::u16string DecodeUtf8File(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    bytes.remove_prefix(3);
+  return platform::DecodeUtf8(bytes);
+}
+
+// An empty text is found in any text that is not empty, as a search of an empty string is.
+inline bool Holds(const std::u16string& decoded, std::u16string_view text) {
+  return !decoded.empty() && decoded.find(text) != std::u16string::npos;
+}
+
+inline bool Contains(std::string_view bytes, std::u16string_view text) {
+  return Holds(DecodeUtf16le(bytes), text) || Holds(DecodeUtf8File(bytes), text) ||
+         Holds(platform::DecodeCp936(bytes), text);
+}
+
+}  // namespace reference

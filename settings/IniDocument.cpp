@@ -26,14 +26,6 @@ std::u16string_view TrimmedName(std::u16string_view name) {
   return ini::TrimBlanks(name);
 }
 
-// One pending splice of the rendered file: erase units [at, at + erase) and put text there.
-struct Splice {
-  std::size_t at;
-  std::size_t erase;
-  std::u16string text;
-  int order;  // at the same offset, a value change comes before the keys inserted after it
-};
-
 }  // namespace
 
 IniDocument IniDocument::Load(const std::u16string& path) {
@@ -86,12 +78,13 @@ void IniDocument::Index() {
 // Records a section header or a key line; any other line is left out, as the functions do.
 void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
                             std::size_t& current) {
-  const std::u16string_view whole = std::u16string_view(units_).substr(begin, end - begin);
-  const std::u16string_view line = ini::TrimBlanks(whole);
+  const std::u16string_view line =
+      ini::TrimBlanks(std::u16string_view(units_).substr(begin, end - begin));
   if (line.empty()) {
     return;
   }
   if (line.front() == u'[') {
+    // Only the first copy of a section is searched, so the keys of later copies are not noted.
     const std::u16string_view inside = line.substr(1, line.find(u']', 1) - 1);
     const auto [entry, added] =
         sectionIndex_.try_emplace(ini::FoldCase(TrimmedName(inside)), sections_.size());
@@ -99,26 +92,26 @@ void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next
     if (added) {
       sections_.push_back({{}, next, !terminated});
     }
-    return;
+  } else if (current != kNone && line.find(u'=') != std::u16string_view::npos) {
+    Section& section = sections_[current];
+    section.keys.push_back(KeyLineAt(line));
+    section.insertAt = next;
+    section.lineEndMissing = !terminated;
   }
+}
+
+// The places of the name and value of a line of units_ that holds "=", blanks removed.
+IniDocument::KeyLine IniDocument::KeyLineAt(std::u16string_view line) const {
+  const auto offsetOf = [this](std::u16string_view part) {
+    return static_cast<std::size_t>(part.data() - units_.data());
+  };
   const std::size_t equals = line.find(u'=');
-  if (current == kNone || equals == std::u16string_view::npos) {
-    return;
-  }
+  const std::u16string_view name = TrimmedName(line.substr(0, equals));
   const std::u16string_view rawValue = line.substr(equals + 1);
   const std::u16string_view value = ini::TrimBlanks(rawValue);
-  const std::size_t lineOffset = begin + static_cast<std::size_t>(line.data() - whole.data());
-  std::size_t valueBegin = lineOffset + equals + 1;
-  if (!value.empty()) {
-    valueBegin += static_cast<std::size_t>(value.data() - rawValue.data());
-  }
-  const std::u16string_view name = TrimmedName(line.substr(0, equals));
-  const std::size_t nameBegin = begin + static_cast<std::size_t>(name.data() - whole.data());
-  Section& section = sections_[current];
-  section.keys.push_back(
-      {nameBegin, nameBegin + name.size(), valueBegin, valueBegin + value.size()});
-  section.insertAt = next;
-  section.lineEndMissing = !terminated;
+  // An empty value is placed right after "=", where a new value goes.
+  const std::size_t valueBegin = value.empty() ? offsetOf(rawValue) : offsetOf(value);
+  return {offsetOf(name), offsetOf(name) + name.size(), valueBegin, valueBegin + value.size()};
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::u16string_view foldedName) const {
@@ -204,55 +197,73 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
   }
 }
 
-// The units with every change applied, in one pass over the file.
-std::u16string IniDocument::AppliedUnits() const {
+// One splice of the file: erase units [at, at + erase) and put text there.
+struct IniDocument::Splice {
+  std::size_t at;
+  std::size_t erase;
+  std::u16string text;
+  int order;  // at the same offset, a value change comes before the keys inserted after it
+};
+
+// What applying the changes does: splices inside the file, sorted by place, and sections that
+// are added at its end with their lines, in the order they were first set.
+struct IniDocument::Plan {
   std::vector<Splice> splices;
-  std::vector<std::u16string> newSectionNames;
-  std::map<std::u16string, std::u16string> insertedLines;  // by folded section name
+  std::vector<std::pair<std::u16string, std::u16string>> newSections;  // header, key lines
+};
+
+IniDocument::Plan IniDocument::PlanChanges() const {
+  Plan plan;
+  std::map<std::u16string, std::u16string> insertedLines;  // by folded name of a file section
+  std::map<std::u16string, std::size_t> newSectionIndex;   // by folded name, in plan.newSections
   for (const Change& change : changes_) {
     const std::u16string foldedSection = ini::FoldCase(change.section);
     const std::u16string line =
         ToUnits(change.key) + u'=' + change.units + std::u16string(kLineEnd);
     const Section* section = FindSection(foldedSection);
     if (section == nullptr) {
-      auto& lines = insertedLines[foldedSection];
-      if (lines.empty()) {
-        newSectionNames.push_back(change.section);
+      const auto [entry, added] =
+          newSectionIndex.try_emplace(foldedSection, plan.newSections.size());
+      if (added) {
+        plan.newSections.emplace_back(
+            u'[' + ToUnits(change.section) + u']' + std::u16string(kLineEnd), u"");
       }
-      lines += line;
-      continue;
-    }
-    if (const KeyLine* place = FindKey(*section, ini::FoldCase(change.key))) {
-      splices.push_back({place->valueBegin, place->valueEnd - place->valueBegin, change.units, 0});
+      plan.newSections[entry->second].second += line;
+    } else if (const KeyLine* place = FindKey(*section, ini::FoldCase(change.key))) {
+      plan.splices.push_back(
+          {place->valueBegin, place->valueEnd - place->valueBegin, change.units, 0});
     } else {
       insertedLines[foldedSection] += line;
     }
   }
   for (const auto& [foldedName, lines] : insertedLines) {
-    if (const Section* section = FindSection(foldedName)) {
-      const std::u16string lead = section->lineEndMissing ? std::u16string(kLineEnd) : u"";
-      splices.push_back({section->insertAt, 0, lead + lines, 1});
-    }
+    const Section& section = *FindSection(foldedName);
+    const std::u16string lead = section.lineEndMissing ? std::u16string(kLineEnd) : u"";
+    plan.splices.push_back({section.insertAt, 0, lead + lines, 1});
   }
-  std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+  std::stable_sort(plan.splices.begin(), plan.splices.end(), [](const Splice& a, const Splice& b) {
     return a.at != b.at ? a.at < b.at : a.order < b.order;
   });
+  return plan;
+}
 
+// The units with every change applied, in one pass over the file.
+std::u16string IniDocument::AppliedUnits() const {
+  const Plan plan = PlanChanges();
   std::u16string result;
   result.reserve(units_.size() + 256);
   std::size_t copied = 0;
-  for (const Splice& splice : splices) {
+  for (const Splice& splice : plan.splices) {
     result.append(units_, copied, splice.at - copied);
     result += splice.text;
     copied = splice.at + splice.erase;
   }
   result.append(units_, copied);
-  for (const std::u16string& name : newSectionNames) {
+  for (const auto& [header, lines] : plan.newSections) {
     if (!result.empty() && !IsLineEnd(result.back())) {
       result += kLineEnd;
     }
-    result += u'[' + ToUnits(name) + u']' + std::u16string(kLineEnd);
-    result += insertedLines[ini::FoldCase(name)];
+    result += header + lines;
   }
   return result;
 }

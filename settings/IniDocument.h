@@ -62,15 +62,20 @@ class IniDocument {
     std::u16string units;  // the written form in the file's code units
   };
 
+  struct Splice;
+  struct Plan;
+
   void Index();
   void IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
                  std::size_t& current);
+  KeyLine KeyLineAt(std::u16string_view line) const;
   const Section* FindSection(std::u16string_view foldedName) const;
   const KeyLine* FindKey(const Section& section, std::u16string_view foldedName) const;
   const Change* FindChange(const std::u16string& foldedSection,
                            const std::u16string& foldedKey) const;
   std::u16string ValueText(std::u16string_view units) const;
   std::u16string ToUnits(std::u16string_view text) const;
+  Plan PlanChanges() const;
   std::u16string AppliedUnits() const;
   std::string ToBytes(const std::u16string& units) const;
 

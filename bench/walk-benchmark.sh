@@ -1,0 +1,46 @@
+#!/bin/sh
+# Times sorvane-search over a tree of real files (copies of the system C headers and the
+# Python standard library, warmed in the page cache) against a plain single-thread
+# walk + read + memmem loop over the same files. The extension list is "*", subfolders are
+# included and the text occurs nowhere, so every file is read to its end.
+#
+# usage: bench/walk-benchmark.sh [BUILD_FOLDER] [COPIES]
+#   BUILD_FOLDER  an optimised build holding sorvane-search and plain-walk (default: build)
+#   COPIES        how many copies of the two folders make the tree (default: 5, ~56,000 files
+#                 on Debian 12)
+set -eu
+
+build=${1:-build}
+copies=${2:-5}
+absent='sorvane-benchmark-absent-text-5d2c91'
+for tool in sorvane-search plain-walk; do
+  [ -x "$build/$tool" ] || { echo "no $build/$tool: build the release preset first" >&2; exit 2; }
+done
+
+tree=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-walk-bench.XXXXXX")
+trap 'rm -rf "$tree"' EXIT INT TERM
+i=1
+while [ "$i" -le "$copies" ]; do
+  mkdir "$tree/$i"
+  cp -r /usr/include "$tree/$i/include"
+  cp -r /usr/lib/python3.11 "$tree/$i/python3.11"
+  i=$((i + 1))
+done
+# The baseline does not follow links; without them both tools see the very same files.
+find "$tree" -type l -delete
+find "$tree" -type f -exec cat {} + >/dev/null
+echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sh "$tree" | cut -f1)"
+
+# Both must agree on what they examined before their times mean anything.
+"$build/sorvane-search" "$tree" '*' "$absent" --subfolders | tail -n 1
+"$build/plain-walk" "$tree" "$absent" | tail -n 1
+
+hyperfine --warmup 2 --runs 10 --export-json "$tree/times.json" \
+  -n sorvane-search "$build/sorvane-search '$tree' '*' '$absent' --subfolders" \
+  -n plain-walk "$build/plain-walk '$tree' '$absent'"
+python3 - "$tree/times.json" <<'PY'
+import json, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+tool, plain = runs["sorvane-search"]["mean"], runs["plain-walk"]["mean"]
+print(f"sorvane-search {tool:.3f} s, plain walk {plain:.3f} s: ratio {tool / plain:.2f} (target <= 1.30)")
+PY

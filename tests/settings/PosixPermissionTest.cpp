@@ -16,6 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 using Entries = std::vector<std::u16string>;
 
+// Without an ANSI code page the file is UTF-8; a byte that is not UTF-8 reads as U+FFFD.
+TEST(PosixText, SettingsTextIsUtf8) {
+  TempFolder folder;
+  const std::u16string file = folder.File("s.ini");
+  WriteBytes(folder.PathOf("s.ini"), "[P]\r\n01=\xE4\xB8\xAD\xFF!\r\n");
+  EXPECT_EQ(ReadIniValue(u"P", u"01", u"", file), u"\u4E2D\uFFFD!");
+  EXPECT_NE(WriteIniValue(u"P", u"02", u"\u6587", file), 0);
+  EXPECT_EQ(ReadBytes(folder.PathOf("s.ini")),
+            "[P]\r\n01=\xE4\xB8\xAD\xFF!\r\n02=\xE6\x96\x87\r\n");
+}
+
 TEST(PosixSave, ReplacesTheFileInsteadOfWritingIntoIt) {
   TempFolder folder;
   const std::string before = "[Filter]\r\n01=a\r\n";

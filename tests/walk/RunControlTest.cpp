@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@ struct ValidationCase {
   std::u16string folder, filter, pattern;
   std::optional<InputBox> flashed;  // nothing: the press starts a search
 };
+void PrintTo(const ValidationCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class InputValidation : public testing::TestWithParam<ValidationCase> {};
 
@@ -102,6 +106,9 @@ struct StartFolderCase {
   std::u16string typed;
   std::u16string searched;
 };
+void PrintTo(const StartFolderCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class StartFolder : public testing::TestWithParam<StartFolderCase> {};
 
@@ -162,6 +169,9 @@ struct ElapsedCase {
   char16_t separator;
   std::u16string shown;
 };
+void PrintTo(const ElapsedCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class Elapsed : public testing::TestWithParam<ElapsedCase> {};
 

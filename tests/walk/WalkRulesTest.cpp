@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct ExtensionCase {
   std::u16string extList;  // as typed, split at commas
   bool wanted;
 };
+void PrintTo(const ExtensionCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class ExtensionRule : public testing::TestWithParam<ExtensionCase> {};
 
@@ -53,6 +57,9 @@ struct ShorteningCase {
   std::size_t length;
   std::size_t shownLength;
 };
+void PrintTo(const ShorteningCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class CurrentFileShortening : public testing::TestWithParam<ShorteningCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,9 @@ struct StopCase {
   int pump;
   int folders, files;
 };
+void PrintTo(const StopCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class StopLands : public Stop, public testing::WithParamInterface<StopCase> {};
 

@@ -40,7 +40,7 @@ fs::path TemporaryPathFor(const fs::path& path) {
   static std::atomic<unsigned> counter{0};
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   fs::path temporary = path;
-  temporary += "." + std::to_string(stamp) + "-" + std::to_string(counter++) + ".tmp";
+  temporary += ".tmp" + std::to_string(stamp) + "-" + std::to_string(counter++);
   return temporary;
 }
 

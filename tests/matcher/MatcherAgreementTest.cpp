@@ -63,7 +63,8 @@ class FileMaker {
       case 5:
         return Pick({"\xEF\xBF\xBD", "\xE4\xB8", "\xF0\x9F", "\xED\xA0\x80", "\x80"});
       case 6:
-        return Pick({"\xD6\xD0", "\xE4\xB8\xAD", "\x2D\x4E", "\x3D\xD8", "\x00"});
+        return Pick({"\xD6\xD0", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\x2D\x4E", "\x3D\xD8",
+                     std::string_view("\0", 1)});
       case 7:
         return std::string(1, alphabet_[Between(0, static_cast<int>(alphabet_.size()) - 1)]);
       case 8:

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xEF\xBB\xBF"
                 "a",
                 u"\uFEFFa", false},
+        EdgeRow{"Utf8MarkIsNotTextWhenDecodingFully", "\xEF\xBB\xBF\xFF", u"\uFEFF\uFFFD", false},
         EdgeRow{"OddTrailingByteIsDropped", std::string("A\0B", 3), u"AB", false},
         EdgeRow{"LoneSurrogateInUtf16", std::string("\x3D\xD8\x41\x00", 4),
                 std::u16string{char16_t{0xD83D}, u'A'}, true},

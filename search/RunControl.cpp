@@ -1,9 +1,7 @@
 #include "search/RunControl.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/ProgramInfo.h"
 #include "search/ExtensionFilter.h"
@@ -35,25 +33,16 @@ bool FlashEmptyInput(RunView& view) {
   return false;
 }
 
-// Marks a state's run as not yet returned. After a stop, Idle is already set while the walk
-// unwinds; a press handled in that moment must not start a second run inside the first.
-class RunInProgress {
+// Keeps SearchState::RunInProgress set for the lifetime of one run.
+class RunScope {
  public:
-  explicit RunInProgress(const SearchState& state) : state_(&state) { Runs().push_back(state_); }
-  ~RunInProgress() { std::erase(Runs(), state_); }
-  RunInProgress(const RunInProgress&) = delete;
-  RunInProgress& operator=(const RunInProgress&) = delete;
-
-  static bool Any(const SearchState& state) {
-    return std::find(Runs().begin(), Runs().end(), &state) != Runs().end();
-  }
+  explicit RunScope(SearchState& state) : state_(state) { state_.RunInProgress = true; }
+  ~RunScope() { state_.RunInProgress = false; }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
 
  private:
-  static std::vector<const SearchState*>& Runs() {
-    static std::vector<const SearchState*> runs;
-    return runs;
-  }
-  const SearchState* state_;
+  SearchState& state_;
 };
 
 void ResetCounters(SearchState& state, RunView& view) {
@@ -72,7 +61,7 @@ std::u16string StartFolderText(std::u16string folder) {
 }
 
 void RunSearch(SearchState& state, RunView& view) {
-  const RunInProgress running(state);
+  const RunScope running(state);
   view.SetSearchCaption(u"停止");
   state.Idle = false;
   view.SaveHistory();
@@ -106,7 +95,7 @@ void SorvaneCmdClick(SearchState& state, RunView& view) {
     state.Idle = true;
     return;
   }
-  if (RunInProgress::Any(state))
+  if (state.RunInProgress)
     return;  // a stop was requested and the stopped run has not returned yet
   RunSearch(state, view);
 }

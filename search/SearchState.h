@@ -9,6 +9,9 @@
 struct SearchState {
   bool SearchSubfolders = false;  // subfolders are included in the next search
   bool Idle = true;               // no search runs, or a stop was requested
+  // A run has started and not yet returned. After a stop Idle is already set while the walk
+  // unwinds; a press handled in that moment must not start a second run inside the first.
+  bool RunInProgress = false;
   std::vector<std::u16string> ExtList;
   std::int32_t FolderCount = 0;
   std::int32_t FileCount = 0;

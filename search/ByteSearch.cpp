@@ -4,9 +4,40 @@
 #include <cstring>
 #include <functional>
 
+namespace {
+
+// How common a byte is in text files: NUL, control bytes and bytes above 0x7F are rare
+// outside binary, UTF-16 and non-ASCII text; lower-case letters and blanks are everywhere.
+int Commonness(unsigned char b) {
+  if (b == '\t' || b == '\n' || b == '\r' || b == ' ' || (b >= 'a' && b <= 'z'))
+    return 2;
+  if (b < 0x20 || b >= 0x7F)
+    return 0;
+  return 1;
+}
+
+}  // namespace
+
+ByteSearch::ByteSearch(std::string needle) : needle_(std::move(needle)) {
+  for (std::size_t i = 0; i < needle_.size(); ++i) {
+    if (Commonness(needle_[i]) < Commonness(needle_[rareIndex_]))
+      rareIndex_ = i;
+  }
+}
+
 std::size_t ByteSearch::Find(std::string_view window, std::size_t from) const {
-  if (from >= window.size())
+  const std::size_t rareFrom = from + rareIndex_;
+  if (rareFrom >= window.size())
     return std::string_view::npos;
+  const void* rare =
+      std::memchr(window.data() + rareFrom, needle_[rareIndex_], window.size() - rareFrom);
+  if (rare == nullptr)
+    return std::string_view::npos;
+  const auto rareAt = static_cast<std::size_t>(static_cast<const char*>(rare) - window.data());
+  return FindWhole(window, rareAt - rareIndex_);
+}
+
+std::size_t ByteSearch::FindWhole(std::string_view window, std::size_t from) const {
   const std::string_view rest = window.substr(from);
 #if SORVANE_HAVE_MEMMEM
   const void* hit = memmem(rest.data(), rest.size(), needle_.data(), needle_.size());

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-// Finds one byte string in windows of bytes: glibc's memmem where the C library has it, a
-// Boyer-Moore-Horspool search elsewhere.
+// Finds one byte string in windows of bytes. A memchr for the needle's rarest byte first
+// skips the stretches where it cannot occur, which is most of a window for the forms a text
+// takes in the decodings it is not written in; then glibc's memmem where the C library has
+// it, a Boyer-Moore-Horspool search elsewhere.
 class ByteSearch {
  public:
-  explicit ByteSearch(std::string needle) : needle_(std::move(needle)) {}
+  explicit ByteSearch(std::string needle);
 
   // Where the needle next occurs in window at or after from, or npos. The needle must not be
   // empty.
@@ -27,5 +29,8 @@ class ByteSearch {
   }
 
  private:
+  std::size_t FindWhole(std::string_view window, std::size_t from) const;
+
   std::string needle_;
+  std::size_t rareIndex_ = 0;  // where the byte least likely in text files sits in the needle
 };

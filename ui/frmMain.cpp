@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 
 #include "search/RunControl.h"
 #include "settings/SettingsFile.h"
@@ -16,6 +16,7 @@
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/ComboHistoryBox.h"
 #include "ui/OpenFileDialog.h"
+#include "ui/ResultListModel.h"
 #include "ui/ResultOpener.h"
 
 namespace {
@@ -68,6 +69,10 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
+const SearchResult& frmMain::resultAt(int row) const {
+  return results_->at(row);
+}
+
 void frmMain::Load(const ProgramFacts& facts) {
   programFolder_ = facts.programFolder;
   AppDir = AppDirFrom(facts.programFolder);
@@ -89,7 +94,7 @@ void frmMain::Load(const ProgramFacts& facts) {
 void frmMain::connectHandlers() {
   connect(SorvaneCmd, &QPushButton::clicked, this, &frmMain::SorvaneCmdClick);
   connect(AllFolderChk, &QCheckBox::clicked, this, [this] { AllFolderChkClick(state_); });
-  connect(resultLst, &QListWidget::itemDoubleClicked, this, &frmMain::resultLstDblClick);
+  connect(resultLst, &QTableView::doubleClicked, this, &frmMain::resultLstDblClick);
   connect(BrosweCmd, &QPushButton::clicked, this, &frmMain::BrosweCmdClick);
   connect(BrowseEditorCmd, &QPushButton::clicked, this, &frmMain::BrowseEditorCmdClick);
 }
@@ -108,7 +113,7 @@ void frmMain::resultLstDblClick() {
       firstRow = index.row();
     }
   }
-  const SearchResult* first = firstRow < 0 ? nullptr : &results_.at(static_cast<size_t>(firstRow));
+  const SearchResult* first = firstRow < 0 ? nullptr : &results_->at(firstRow);
   OpenResult(
       editorCmb->currentText(), first, [this] { FlashControl(InputBox::Editor, kFlashSeconds); },
       [this] { SaveHistory(); }, *services_.editorLauncher);

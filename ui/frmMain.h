@@ -21,7 +21,8 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QTableView;
+class ResultListModel;
 class QPushButton;
 
 // What the load handler learns about the running program. Tests point it at a temporary
@@ -63,7 +64,7 @@ class frmMain : public QDialog, public RunView {
   const std::u16string& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
-  const SearchResult& resultAt(int row) const { return results_.at(static_cast<size_t>(row)); }
+  const SearchResult& resultAt(int row) const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
@@ -115,6 +116,8 @@ class frmMain : public QDialog, public RunView {
 
   QComboBox* comboFor(InputBox box) const;
   void showPendingUpdates();
+  void showPendingLabels();
+  void showPendingResults();
 
   // Main window state
   SearchState state_;
@@ -122,7 +125,7 @@ class frmMain : public QDialog, public RunView {
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;
-  std::vector<SearchResult> results_;
+  ResultListModel* results_ = nullptr;
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {
@@ -132,9 +135,9 @@ class frmMain : public QDialog, public RunView {
     std::u16string currentFile;
     bool labels = false;
     bool currentFileChanged = false;
-    bool scrollToLast = false;
   } pending_;
   QElapsedTimer sinceLastPump_;
+  QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};
   bool closing_ = false;
 
@@ -160,7 +163,7 @@ class frmMain : public QDialog, public RunView {
   QWidget* Picture2 = nullptr;
   QPushButton* BrowseEditorCmd = nullptr;
   QGroupBox* Frame4 = nullptr;
-  QListWidget* resultLst = nullptr;
+  QTableView* resultLst = nullptr;
   QGroupBox* Frame5 = nullptr;
   QLabel* folderNumLbl = nullptr;
   QLabel* fileNumLbl = nullptr;

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 
+#include "ui/ResultListModel.h"
 #include "ui/frmMain.h"
 
 namespace {
@@ -98,8 +100,23 @@ void frmMain::buildEditorFrame() {
 
 void frmMain::buildResultFrame() {
   Frame4 = AddFrame(this, "Frame4", QStringLiteral(u"结果"), TwipRect(120, 3480, 9135, 2295));
-  resultLst = Place(new QListWidget(Frame4), "resultLst", TwipRect(120, 240, 8895, 2040));
+  resultLst = Place(new QTableView(Frame4), "resultLst", TwipRect(120, 240, 8895, 2040));
+  results_ = new ResultListModel(resultLst);
+  resultLst->setModel(results_);
+  // A one-column table without headers or grid looks and behaves as a list box, and its rows
+  // of one fixed height cost nothing to lay out however many results arrive.
+  resultLst->horizontalHeader()->hide();
+  resultLst->verticalHeader()->hide();
+  resultLst->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  resultLst->verticalHeader()->setDefaultSectionSize(resultLst->fontMetrics().height() + 2);
+  resultLst->setShowGrid(false);
+  resultLst->setWordWrap(false);
+  resultLst->setTextElideMode(Qt::ElideNone);
+  resultLst->setEditTriggers(QAbstractItemView::NoEditTriggers);
   resultLst->setSelectionMode(QAbstractItemView::SingleSelection);
+  resultLst->setSelectionBehavior(QAbstractItemView::SelectRows);
+  resultLst->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  resultLst->horizontalHeader()->resizeSection(0, resultLst->viewport()->width());
   // Until a result is wider than the list, the list has no horizontal scroll bar.
   resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette palette = resultLst->palette();

@@ -1,23 +1,29 @@
 // The window as the view that a search run reports to.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include "settings/History.h"
 #include "ui/ComboHistoryBox.h"
+#include "ui/ResultListModel.h"
 #include "ui/frmMain.h"
 
 namespace {
 
-// Repainting is what a pump costs, so events are handled at most once a frame.
+// Repainting is what a pump costs, so events are handled at most once a frame, and new
+// results, whose list repaints whole as it scrolls, are shown a few times a second.
 constexpr qint64 kFrameMilliseconds = 15;
+constexpr qint64 kResultsMilliseconds = 100;
 
 const QColor kFlashColour(255, 128, 0);
 
@@ -25,6 +31,16 @@ void SetBoxBackground(QComboBox* box, const QColor& colour) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, colour);
   box->setPalette(palette);
+}
+
+// A path's width in narrow characters: wide (East Asian) characters count twice. Measuring
+// only the widest-looking path of each batch keeps the cost of measuring out of the run.
+int DisplayWeight(const std::u16string& text) {
+  int weight = 0;
+  for (char16_t unit : text) {
+    weight += unit >= 0x1100 ? 2 : 1;
+  }
+  return weight;
 }
 
 void ShowNumber(QLabel* label, std::int32_t value) {
@@ -57,9 +73,7 @@ void frmMain::ShowCurrentFile(const std::u16string& text) {
 }
 
 void frmMain::AppendResult(const SearchResult& result) {
-  results_.push_back(result);
-  resultLst->addItem(QString::fromStdU16String(result.displayPath));
-  pending_.scrollToLast = true;
+  results_->append(result);
 }
 
 int frmMain::ResultListWidth() const {
@@ -76,12 +90,20 @@ void frmMain::PumpEvents() {
   if (sinceLastPump_.isValid() && sinceLastPump_.elapsed() < kFrameMilliseconds) {
     return;
   }
-  showPendingUpdates();
+  showPendingLabels();
+  if (!sinceResultsShown_.isValid() || sinceResultsShown_.elapsed() >= kResultsMilliseconds) {
+    showPendingResults();
+  }
   QCoreApplication::processEvents();
   sinceLastPump_.start();
 }
 
 void frmMain::showPendingUpdates() {
+  showPendingLabels();
+  showPendingResults();
+}
+
+void frmMain::showPendingLabels() {
   if (pending_.labels) {
     ShowNumber(folderNumLbl, pending_.folderCount);
     ShowNumber(fileNumLbl, pending_.fileCount);
@@ -92,10 +114,32 @@ void frmMain::showPendingUpdates() {
     curFileLbl->setText(QString::fromStdU16String(pending_.currentFile));
     pending_.currentFileChanged = false;
   }
-  if (pending_.scrollToLast) {
-    resultLst->scrollToBottom();
-    pending_.scrollToLast = false;
+}
+
+// Results reach the list in batches: one insertion per batch instead of one per result. The list's
+// one column is as wide as the widest result so far, so a horizontal scroll reaches the end of
+// every path.
+void frmMain::showPendingResults() {
+  sinceResultsShown_.start();
+  const int first = results_->publish();
+  if (first < 0) {
+    return;
   }
+  int widestRow = first;
+  int widestWeight = -1;
+  for (int row = first; row < results_->rowCount(); ++row) {
+    const int weight = DisplayWeight(results_->at(row).displayPath);
+    if (weight > widestWeight) {
+      widestWeight = weight;
+      widestRow = row;
+    }
+  }
+  QHeaderView* columns = resultLst->horizontalHeader();
+  const int width = resultLst->sizeHintForIndex(results_->index(widestRow)).width();
+  if (width > columns->sectionSize(0)) {
+    columns->resizeSection(0, width);
+  }
+  resultLst->scrollToBottom();
 }
 
 void frmMain::ShowCriticalMessage(const std::u16string& text) {
@@ -149,6 +193,7 @@ void frmMain::SetSearchCaption(const std::u16string& caption) {
   SorvaneCmd->setText(QString::fromStdU16String(caption));
   showPendingUpdates();
   sinceLastPump_.invalidate();
+  sinceResultsShown_.invalidate();
 }
 
 void frmMain::ShowRunTime(const std::u16string& text) {
@@ -157,9 +202,8 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 }
 
 void frmMain::ClearResults() {
-  resultLst->clear();
-  results_.clear();
-  pending_.scrollToLast = false;
+  results_->clear();
+  resultLst->horizontalHeader()->resizeSection(0, resultLst->viewport()->width());
 }
 
 char16_t frmMain::DecimalSeparator() const {

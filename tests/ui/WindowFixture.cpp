@@ -51,3 +51,12 @@ void WindowTest::search(const QString& folder, const QString& filter, const QStr
   box("sorvaneCmb")->setEditText(text);
   control<QPushButton>("SorvaneCmd")->click();
 }
+
+QStringList WindowTest::shownResults() {
+  QStringList texts;
+  const QAbstractItemModel* rows = resultList()->model();
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    texts.append(rows->index(row, 0).data().toString());
+  }
+  return texts;
+}

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,9 @@ class WindowTest : public testing::Test {
     return found;
   }
   QComboBox* box(const char* name) { return control<QComboBox>(name); }
+  QTableView* resultList() { return control<QTableView>("resultLst"); }
+  // The texts of the result list's rows, in order.
+  QStringList shownResults();
 
   // A file below the temporary folder "tree", with its folders; returns its path.
   std::filesystem::path writeFile(const std::string& relativePath, const std::string& bytes);

@@ -1,7 +1,6 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,8 +11,8 @@ namespace {
 
 // A double-click as a user makes it: the item view reacts to the second press only after a
 // first press on the same entry.
-void DoubleClickFirstEntry(QListWidget* list) {
-  const QPoint onEntry = list->visualItemRect(list->item(0)).center();
+void DoubleClickFirstEntry(QTableView* list) {
+  const QPoint onEntry = list->visualRect(list->model()->index(0, 0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onEntry);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onEntry);
 }
@@ -25,9 +24,8 @@ TEST_F(WindowTest, DoubleClickOpensTheResultInTheTrimmedEditor) {
   search(QString::fromStdString((tree() / "files").string()), QStringLiteral("txt"),
          QStringLiteral("needle"));
 
-  auto* results = control<QListWidget>("resultLst");
-  ASSERT_EQ(results->count(), 1);
-  DoubleClickFirstEntry(results);
+  ASSERT_EQ(shownResults().size(), 1);
+  DoubleClickFirstEntry(resultList());
   ASSERT_EQ(launcher.launches.size(), 1u);
   EXPECT_EQ(launcher.launches[0].editor, editor);
   EXPECT_EQ(launcher.launches[0].file, found);
@@ -37,9 +35,8 @@ TEST_F(WindowTest, DoubleClickWithAMissingEditorFlashesTheEditorBox) {
   writeFile("needle.txt", "needle");
   box("editorCmb")->setEditText(QStringLiteral("/no/such/editor"));
   search(QString::fromStdString(tree().string()), QStringLiteral("txt"), QStringLiteral("needle"));
-  auto* results = control<QListWidget>("resultLst");
-  ASSERT_EQ(results->count(), 1);
-  DoubleClickFirstEntry(results);
+  ASSERT_EQ(shownResults().size(), 1);
+  DoubleClickFirstEntry(resultList());
   EXPECT_TRUE(launcher.launches.empty());
   EXPECT_EQ(QApplication::focusWidget(), box("editorCmb"));
 }

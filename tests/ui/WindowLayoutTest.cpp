@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,7 +111,7 @@ TEST_F(WindowTest, InputBoxesAreEditableUnsortedAndEnterAddsNothing) {
     // No completion: a typed text stays exactly as typed, whatever the list holds.
     EXPECT_EQ(input->completer(), nullptr);
   }
-  auto* results = control<QListWidget>("resultLst");
+  QTableView* results = resultList();
   EXPECT_EQ(results->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(results->palette().color(QPalette::Base),
             QApplication::palette().color(QPalette::ToolTipBase));

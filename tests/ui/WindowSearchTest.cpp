@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -138,9 +137,9 @@ TEST_F(SearchTreeTest, LabelsShowTheRunsTotalsAfterItEnds) {
     EXPECT_EQ(LabelText(window.get(), "folderNumLbl"), QLatin1String(row.folders));
     EXPECT_EQ(LabelText(window.get(), "fileNumLbl"), QLatin1String(row.files));
     EXPECT_EQ(LabelText(window.get(), "findFileNumLbl"), QLatin1String(row.found));
-    auto* results = control<QListWidget>("resultLst");
-    ASSERT_EQ(results->count(), row.results);
-    EXPECT_EQ(results->item(0)->text(), TreeText(tree() / "a.txt"));
+    const QStringList results = shownResults();
+    ASSERT_EQ(results.size(), row.results);
+    EXPECT_EQ(results[0], TreeText(tree() / "a.txt"));
     EXPECT_EQ(window->resultAt(0).nativePath, tree() / "a.txt");
   }
   EXPECT_EQ(LabelText(window.get(), "curFileLbl"), TreeText(lastFile));
@@ -196,11 +195,11 @@ TEST_F(SearchTreeTest, EnterInAnyInputBoxStartsASearch) {
     box("folderCmb")->setEditText(TreeText(tree()));
     box("fileCmb")->setEditText(QStringLiteral("txt"));
     box("sorvaneCmb")->setEditText(QStringLiteral("needle"));
-    control<QListWidget>("resultLst")->clear();
+    control<QLabel>("runTimeLbl")->clear();  // so each press must show its own run's time
     QComboBox* input = box(name);
     input->setFocus();
     QTest::keyClick(input->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(control<QListWidget>("resultLst")->count(), 1);
+    EXPECT_EQ(shownResults().size(), 1);
     EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
   }
 }
@@ -226,7 +225,7 @@ TEST_F(WindowTest, MissingFolderIsReportedOnceAndTheTimeStillShown) {
 }
 
 TEST_F(WindowTest, ResultWiderThanTheListCanBeScrolledIntoView) {
-  auto* results = control<QListWidget>("resultLst");
+  QTableView* results = resultList();
   writeFile("short.txt", "needle");
   search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
   QTest::qWait(20);
@@ -235,14 +234,12 @@ TEST_F(WindowTest, ResultWiderThanTheListCanBeScrolledIntoView) {
   writeFile(std::string(150, 'w') + ".txt", "needle");
   search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
   QTest::qWait(20);
-  ASSERT_EQ(results->count(), 2);
+  ASSERT_EQ(shownResults().size(), 2);
   QScrollBar* sideways = results->horizontalScrollBar();
   EXPECT_TRUE(sideways->isVisible());
   sideways->setValue(sideways->maximum());
-  QListWidgetItem* widest = results->item(0)->text().size() > results->item(1)->text().size()
-                                ? results->item(0)
-                                : results->item(1);
-  const int textWidth = results->fontMetrics().horizontalAdvance(widest->text());
+  const QString widest = TreeText(tree() / (std::string(150, 'w') + ".txt"));
+  const int textWidth = results->fontMetrics().horizontalAdvance(widest);
   EXPECT_GE(sideways->maximum() + results->viewport()->width(), textWidth);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <QAbstractListModel>
+
+#include "search/SearchResult.h"
+
+// The rows of the result list: each result's display path, with its native path kept for
+// opening. Results are held back and announced to the view in batches, so that a run with many
+// matches costs one insertion a frame rather than one a result.
+class ResultListModel final : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  // Adds a result; the view learns of it at the next publish().
+  void append(const SearchResult& result) { results_.push_back(result); }
+  // Announces the results added since the last call; returns the first new row, or -1 when
+  // there was none.
+  int publish();
+  void clear();
+
+  const SearchResult& at(int row) const { return results_.at(static_cast<size_t>(row)); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  std::vector<SearchResult> results_;
+  int published_ = 0;
+};

@@ -14,10 +14,24 @@ bool IsUtf8Continuation(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+bool IsAscii(std::string_view bytes) {
+  unsigned char any = 0;
+  for (char b : bytes)
+    any |= static_cast<unsigned char>(b);
+  return any < 0x80;
+}
+
+void AppendWidened(std::u16string& text, std::string_view ascii) {
+  text.append(ascii.begin(), ascii.end());
+}
+
 }  // namespace
 
 DecodingSearch::DecodingSearch(Charset charset, std::u16string_view text)
-    : charset_(charset), text_(text) {}
+    : charset_(charset),
+      text_(text),
+      asciiCannotHoldText_(
+          std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; })) {}
 
 // The length of the leading part of bytes that holds whole units only.
 std::size_t DecodingSearch::CompleteLength(std::string_view bytes) const {
@@ -44,12 +58,28 @@ bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {
   }
   atFileStart_ = false;
   const std::size_t complete = atEnd ? data.size() : CompleteLength(data);
-  std::u16string text = tail_;
-  text += charset_ == Charset::Utf8 ? platform::DecodeUtf8(data.substr(0, complete))
-                                    : platform::DecodeCp936(data.substr(0, complete));
+  const bool found = SearchUnits(data.substr(0, complete));
   pending_ = std::string(data.substr(complete));
-  if (text.find(text_) != std::u16string::npos)
-    return true;
+  return found;
+}
+
+bool DecodingSearch::SearchUnits(std::string_view units) {
+  std::u16string text = tail_;
+  if (asciiCannotHoldText_ && IsAscii(units)) {
+    // ASCII decodes to itself, so the text can only occur across the start of these units.
+    const std::size_t head = std::min(units.size(), text_.size() - 1);
+    AppendWidened(text, units.substr(0, head));
+    if (text.find(text_) != std::u16string::npos)
+      return true;
+    if (units.size() > head) {
+      text.clear();
+      AppendWidened(text, units.substr(units.size() - head));
+    }
+  } else {
+    text += charset_ == Charset::Utf8 ? platform::DecodeUtf8(units) : platform::DecodeCp936(units);
+    if (text.find(text_) != std::u16string::npos)
+      return true;
+  }
   const std::size_t keep = std::min(text.size(), text_.size() - 1);
   tail_ = text.substr(text.size() - keep);
   return false;

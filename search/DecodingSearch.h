@@ -19,9 +19,11 @@ class DecodingSearch {
 
  private:
   std::size_t CompleteLength(std::string_view bytes) const;
+  bool SearchUnits(std::string_view units);
 
   Charset charset_;
   std::u16string_view text_;
+  bool asciiCannotHoldText_;  // the text has a code unit that ASCII bytes never decode to
   bool atFileStart_ = true;
   std::string pending_;  // bytes of a unit cut by the end of the previous piece
   std::u16string tail_;  // the last text.size() - 1 code units decoded so far

@@ -1,0 +1,146 @@
+#include "platform/FileSystem.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/win32/LongPath.h"
+
+namespace platform {
+namespace {
+
+using win32::LongPath;
+
+// A handle that closes itself; invalid when the open failed.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (IsValid())
+      CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Opens a file or folder for its attributes only, following links; backup semantics is what
+// lets CreateFileW open a folder.
+Handle OpenForQuery(const std::wstring& longPath) {
+  return Handle(CreateFileW(longPath.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> TargetInformation(const std::wstring& longPath) {
+  Handle handle = OpenForQuery(longPath);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle.IsValid() || !GetFileInformationByHandle(handle.get(), &info))
+    return std::nullopt;
+  return info;
+}
+
+// The attributes of what path finally names: a link (reparse point) is followed to its
+// target, and a link whose target is missing counts as nothing.
+std::optional<DWORD> TargetAttributes(const std::wstring& longPath, DWORD ownAttributes) {
+  if (!(ownAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return ownAttributes;
+  auto info = TargetInformation(longPath);
+  if (!info)
+    return std::nullopt;
+  return info->dwFileAttributes;
+}
+
+std::optional<DWORD> TargetAttributes(const std::wstring& longPath) {
+  DWORD own = GetFileAttributesW(longPath.c_str());
+  if (own == INVALID_FILE_ATTRIBUTES)
+    return std::nullopt;
+  return TargetAttributes(longPath, own);
+}
+
+bool IsFolder(DWORD attributes) {
+  return attributes & FILE_ATTRIBUTE_DIRECTORY;
+}
+
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+ListStatus StatusFor(DWORD error) {
+  return error == ERROR_ACCESS_DENIED ? ListStatus::PermissionDenied : ListStatus::Failed;
+}
+
+std::wstring WithSeparator(std::wstring folder) {
+  if (!folder.ends_with(L'\\'))
+    folder += L'\\';
+  return folder;
+}
+
+// Files the entry under files or subfolders by what it names; a dangling link is left out.
+void AddEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry, FolderListing& listing) {
+  if (IsDotEntry(entry.cFileName))
+    return;
+  auto attributes = TargetAttributes(folder + entry.cFileName, entry.dwFileAttributes);
+  if (!attributes)
+    return;
+  (IsFolder(*attributes) ? listing.subfolders : listing.files).emplace_back(entry.cFileName);
+}
+
+}  // namespace
+
+FolderListing ListFolder(const std::filesystem::path& folder) {
+  FolderListing listing;
+  const std::wstring base = WithSeparator(LongPath(folder));
+  WIN32_FIND_DATAW entry{};
+  HANDLE find = FindFirstFileExW((base + L'*').c_str(), FindExInfoBasic, &entry,
+                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // A drive's root has no "." entry, so an empty root reports that nothing matched.
+    if (error != ERROR_FILE_NOT_FOUND || !FolderExists(folder))
+      listing.status = StatusFor(error);
+    return listing;
+  }
+  do {
+    AddEntry(base, entry, listing);
+  } while (FindNextFileW(find, &entry));
+  DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES)
+    listing.status = StatusFor(error);  // the entries so far stay
+  FindClose(find);
+  return listing;
+}
+
+bool FolderExists(const std::filesystem::path& path) {
+  auto attributes = TargetAttributes(LongPath(path));
+  return attributes && IsFolder(*attributes);
+}
+
+bool IsOrdinaryFile(const std::filesystem::path& path) {
+  const std::wstring longPath = LongPath(path);
+  DWORD own = GetFileAttributesW(longPath.c_str());
+  if (own == INVALID_FILE_ATTRIBUTES || (own & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+    return false;
+  }
+  auto target = TargetAttributes(longPath, own);
+  return target && !IsFolder(*target);
+}
+
+bool PathExists(const std::filesystem::path& path) {
+  return TargetAttributes(LongPath(path)).has_value();
+}
+
+std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
+  auto info = TargetInformation(LongPath(folder));
+  if (!info || !IsFolder(info->dwFileAttributes))
+    return std::nullopt;
+  return FolderId{info->dwVolumeSerialNumber,
+                  static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
+}
+
+}  // namespace platform

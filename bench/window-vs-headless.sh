@@ -18,8 +18,13 @@ for tool in "$headless" "$window"; do
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run is needed (package xvfb)" >&2; exit 2; }
 
-tree=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-bench.XXXXXX")
-trap 'rm -rf "$tree"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tree="$work/tree"
+mkdir "$tree"
+# Qt wants a private runtime folder; give it one rather than a warning on every run.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # 100 folders of 500 files: every name ends in .txt, every file holds the same short text.
 echo "building 50,000 files in $tree ..."

@@ -126,6 +126,7 @@ class frmMain : public QDialog, public RunView {
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;
   ResultListModel* results_ = nullptr;
+  int widestResult_ = 0;  // the natural width of the widest result shown, in pixels
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {

@@ -1,6 +1,8 @@
 // The window's controls, their places and sizes. The design measures in twips; fifteen twips
 // make one logical pixel, and Qt scales logical pixels on high-DPI screens.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -108,7 +110,9 @@ void frmMain::buildResultFrame() {
   resultLst->horizontalHeader()->hide();
   resultLst->verticalHeader()->hide();
   resultLst->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  resultLst->verticalHeader()->setDefaultSectionSize(resultLst->fontMetrics().height() + 2);
+  // Rows as tall as a line of text, as in a list box.
+  resultLst->verticalHeader()->setMinimumSectionSize(resultLst->fontMetrics().height());
+  resultLst->verticalHeader()->setDefaultSectionSize(resultLst->fontMetrics().height());
   resultLst->setShowGrid(false);
   resultLst->setWordWrap(false);
   resultLst->setTextElideMode(Qt::ElideNone);
@@ -116,7 +120,6 @@ void frmMain::buildResultFrame() {
   resultLst->setSelectionMode(QAbstractItemView::SingleSelection);
   resultLst->setSelectionBehavior(QAbstractItemView::SelectRows);
   resultLst->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  resultLst->horizontalHeader()->resizeSection(0, resultLst->viewport()->width());
   // Until a result is wider than the list, the list has no horizontal scroll bar.
   resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette palette = resultLst->palette();
@@ -139,13 +142,18 @@ void frmMain::buildStatisticsFrame() {
   curFileLbl = addLabel(Frame5, "curFileLbl", QStringLiteral(u"就绪"), 720, 480, 8340, false);
 }
 
-// The design's labels are one line of 180 twips. A label that sizes to its text keeps its
-// place and takes the size its text needs.
-QLabel* frmMain::addLabel(QWidget* frame, const char* name, const QString& text, int left, int top,
-                          int width, bool sizesToText) {
+// The design's labels are one line of 180 twips, the height of its own font. A label that
+// sizes to its text keeps its place and takes the size its text needs; the others keep their
+// width and grow to the height of a line where the font is taller, so that no text is clipped
+// and all labels of a row share one baseline.
+QLabel* frmMain::addLabel(QWidget* frame, const char* name, const QString& text, int left,
+                          int top, int width, bool sizesToText) {
   auto* label = Place(new QLabel(text, frame), name, TwipRect(left, top, width, 180));
   if (sizesToText) {
     label->adjustSize();
+  } else {
+    label->ensurePolished();
+    label->resize(label->width(), std::max(label->height(), label->sizeHint().height()));
   }
   return label;
 }

@@ -83,7 +83,9 @@ int frmMain::ResultListWidth() const {
 // The list measures its entries itself once it may scroll sideways, so the widest path can be
 // scrolled fully into view whatever its characters' real widths.
 void frmMain::SetHorizontalExtent(int /*pixels*/) {
-  resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  if (resultLst->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
+    resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
 }
 
 void frmMain::PumpEvents() {
@@ -134,10 +136,12 @@ void frmMain::showPendingResults() {
       widestRow = row;
     }
   }
-  QHeaderView* columns = resultLst->horizontalHeader();
-  const int width = resultLst->sizeHintForIndex(results_->index(widestRow)).width();
-  if (width > columns->sectionSize(0)) {
-    columns->resizeSection(0, width);
+  widestResult_ =
+      std::max(widestResult_, resultLst->sizeHintForIndex(results_->index(widestRow)).width());
+  // At least as wide as the list, so that a selected row is highlighted across it.
+  const int width = std::max(widestResult_, resultLst->viewport()->width());
+  if (resultLst->horizontalHeader()->sectionSize(0) != width) {
+    resultLst->horizontalHeader()->resizeSection(0, width);
   }
   resultLst->scrollToBottom();
 }
@@ -203,7 +207,7 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 
 void frmMain::ClearResults() {
   results_->clear();
-  resultLst->horizontalHeader()->resizeSection(0, resultLst->viewport()->width());
+  widestResult_ = 0;
 }
 
 char16_t frmMain::DecimalSeparator() const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 namespace {
 
 // Places and sizes in logical pixels, the design's twips divided by 15. A size of -1 stands
-// for a label that sizes to its text.
+// for a label that sizes to its text; the other labels are at least a line of text tall.
 struct GeometryRow {
   const char* name;
   const char* container;
@@ -59,6 +60,9 @@ TEST_F(WindowTest, EveryControlSitsInItsContainerAtItsPlaceAndSize) {
     EXPECT_EQ(widget->pos(), row.pixels.topLeft());
     if (row.pixels.width() < 0) {
       EXPECT_EQ(widget->size(), widget->sizeHint());
+    } else if (qobject_cast<QLabel*>(widget)) {
+      EXPECT_EQ(widget->width(), row.pixels.width());
+      EXPECT_EQ(widget->height(), std::max(row.pixels.height(), widget->sizeHint().height()));
     } else {
       EXPECT_EQ(widget->size(), row.pixels.size());
     }

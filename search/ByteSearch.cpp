@@ -16,6 +16,10 @@ int Commonness(unsigned char b) {
   return 1;
 }
 
+// The candidate checks may miss this often (once in so many bytes) before memmem takes over.
+constexpr std::size_t kMissesBeforeMemmem = 16;
+constexpr std::size_t kBytesPerMiss = 256;
+
 }  // namespace
 
 ByteSearch::ByteSearch(std::string needle) : needle_(std::move(needle)) {
@@ -25,16 +29,26 @@ ByteSearch::ByteSearch(std::string needle) : needle_(std::move(needle)) {
   }
 }
 
+// Candidates are the places of the needle's rarest byte, each checked whole. Where they turn
+// out dense (binary data, or a text written in the needle's own script) checking them one by
+// one costs more than it saves, and memmem takes over for the rest of the window.
 std::size_t ByteSearch::Find(std::string_view window, std::size_t from) const {
-  const std::size_t rareFrom = from + rareIndex_;
-  if (rareFrom >= window.size())
-    return std::string_view::npos;
-  const void* rare =
-      std::memchr(window.data() + rareFrom, needle_[rareIndex_], window.size() - rareFrom);
-  if (rare == nullptr)
-    return std::string_view::npos;
-  const auto rareAt = static_cast<std::size_t>(static_cast<const char*>(rare) - window.data());
-  return FindWhole(window, rareAt - rareIndex_);
+  const char rareByte = needle_[rareIndex_];
+  std::size_t misses = 0;
+  for (std::size_t pos = from; pos + needle_.size() <= window.size();) {
+    const std::size_t rareFrom = pos + rareIndex_;
+    const void* rare = std::memchr(window.data() + rareFrom, rareByte, window.size() - rareFrom);
+    if (rare == nullptr)
+      return std::string_view::npos;
+    const std::size_t at =
+        static_cast<std::size_t>(static_cast<const char*>(rare) - window.data()) - rareIndex_;
+    if (window.substr(at).starts_with(needle_))
+      return at;
+    pos = at + 1;
+    if (++misses >= kMissesBeforeMemmem && pos - from < misses * kBytesPerMiss)
+      return FindWhole(window, pos);
+  }
+  return std::string_view::npos;
 }
 
 std::size_t ByteSearch::FindWhole(std::string_view window, std::size_t from) const {

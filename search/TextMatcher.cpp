@@ -103,19 +103,20 @@ class FileScan {
   }
 
  private:
+  // UTF-16LE last: few files are written in it.
   bool SearchBytes(std::string_view window) {
-    const auto utf16le = [&](std::size_t pos) { return IsUtf16leText(pos); };
-    if (m_.forms.utf16le.plan == SearchPlan::Bytes && m_.utf16le.AnyHit(window, utf16le)) {
-      return true;
-    }
     Cp936Boundaries boundaries(window, oddLeadRun_);
     const auto utf8 = [&](std::size_t pos) { return IsUtf8Text(pos); };
     const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
+    const auto utf16le = [&](std::size_t pos) { return IsUtf16leText(pos); };
     if (m_.shared) {
-      return m_.utf8.AnyHit(window, [&](std::size_t pos) { return utf8(pos) || cp936(pos); });
+      if (m_.utf8.AnyHit(window, [&](std::size_t pos) { return utf8(pos) || cp936(pos); }))
+        return true;
+    } else if ((m_.forms.utf8.plan == SearchPlan::Bytes && m_.utf8.AnyHit(window, utf8)) ||
+               (m_.forms.cp936.plan == SearchPlan::Bytes && m_.cp936.AnyHit(window, cp936))) {
+      return true;
     }
-    return (m_.forms.utf8.plan == SearchPlan::Bytes && m_.utf8.AnyHit(window, utf8)) ||
-           (m_.forms.cp936.plan == SearchPlan::Bytes && m_.cp936.AnyHit(window, cp936));
+    return m_.forms.utf16le.plan == SearchPlan::Bytes && m_.utf16le.AnyHit(window, utf16le);
   }
 
   // UTF-16LE code units start at even offsets; a byte-order mark is not text.

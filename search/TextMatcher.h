@@ -8,7 +8,10 @@
 
 // Decides whether a file's text, decoded as UTF-16LE, as UTF-8 or as code page 936, contains
 // a text. Built once per run from the text searched for; matching a file reads it in chunks of
-// bounded size, so a file of any size costs bounded memory.
+// bounded size, so a file of any size costs bounded memory. The raw bytes are searched for the
+// text's byte form in each decoding, and a file is decoded only when the text holds what its
+// bytes cannot decide (U+FFFD, a lone surrogate); the answer is that of decoding the whole
+// file each way. chunkSize is for tests; it is raised to at least 4 bytes.
 class TextMatcher {
  public:
   static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
@@ -20,7 +23,8 @@ class TextMatcher {
 
   // True when one of the three decodings of the file contains the text. keepGoing is asked
   // between chunks; when it answers false the file is abandoned and counts as no match.
-  // A file that cannot be opened or read does not match.
+  // A file that cannot be opened or read to its end does not match, and neither does an
+  // empty one; an empty text is found in any other file.
   bool FileContainsText(const std::filesystem::path& file,
                         const std::function<bool()>& keepGoing) const;
 

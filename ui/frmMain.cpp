@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
 
@@ -150,6 +151,15 @@ void frmMain::closeEvent(QCloseEvent* event) {
   state_.Idle = true;
   event->accept();
   services_.quit();
+}
+
+// Window managers may resize a window whatever its size limits say; a border drag snaps back.
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+  if (normal && size() != kClientSize) {
+    resize(kClientSize);
+  }
 }
 
 // The window has no cancel button, so Escape does not close it as it would close a dialog.

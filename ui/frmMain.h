@@ -92,6 +92,7 @@ class frmMain : public QDialog, public RunView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Layout, one function per frame of the window.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "WindowFixture.h"
 #include "app/TrueColorIcon.h"
@@ -164,6 +165,10 @@ TEST_F(WindowTest, SizeStaysFixedThroughResizeAndMinimise) {
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
 
   window->resize(800, 600);
+  EXPECT_EQ(window->size(), client);
+  // A resize that comes from the system, as a border drag does, snaps back.
+  window->windowHandle()->resize(800, 600);
+  QTest::qWait(20);
   EXPECT_EQ(window->size(), client);
   window->showMinimized();
   QTest::qWait(10);

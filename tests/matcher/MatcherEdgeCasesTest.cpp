@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeRow{"OtherLetterCaseDoesNotMatch", "Hello World", u"hello", false},
         EdgeRow{"EmptyFileNeverMatches", "", u" ", false},
         EdgeRow{"SingleBlank", "a b", u" ", true},
+        EdgeRow{"EmptyTextIsInAnyFileWithText", "x", u"", true},
+        EdgeRow{"EmptyTextIsNotInAnEmptyFile", "", u"", false},
         EdgeRow{"AsciiReadPairwiseAsUtf16", "\x2D\x4E", u"\u4E2D", true},
         EdgeRow{"Utf16MarkIsNotText", std::string("\xFF\xFE\x41\x00", 4), u"\uFEFFA", false},
         EdgeRow{"Utf8MarkIsNotText",

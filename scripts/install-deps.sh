@@ -16,6 +16,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix             # cross-compiles the core and its tests for Windows
   binutils-mingw-w64-x86-64              # windres, for the Windows resource script
   wine wine64                            # runs the Windows tests
+  locales                                # a Chinese locale, so Wine runs on code page 936
   python3                                # checks the Windows resources
 )
 

@@ -48,8 +48,10 @@ class Cp936FormTable {
         AddUnit(units, b);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-      for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
-        AddUnit(units, lead << 8 | trail);
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail != 0x7F)
+          AddUnit(units, lead << 8 | trail);
+      }
     }
     Record(platform::DecodeCp936(units));
     forms_['\n'] = '\n';

@@ -76,7 +76,7 @@ struct Needles {
 // before and then a chunk of new ones; hits are checked against the file's offsets.
 class FileScan {
  public:
-  explicit FileScan(const Needles& matcher) : m_(matcher) {
+  explicit FileScan(const Needles& needles) : m_(needles) {
     if (m_.forms.utf8.plan == SearchPlan::Decode) {
       utf8Decoding_.emplace(DecodingSearch::Charset::Utf8, m_.text);
     }
@@ -156,6 +156,7 @@ bool ReadsToEnd(platform::FileReader& reader, std::vector<char>& buffer, std::si
   }
 }
 
+// Searches an open file window by window; a hit still needs the rest of the file to read.
 bool ContainsText(const Needles& needles, platform::FileReader& reader,
                   const std::function<bool()>& keepGoing) {
   const std::size_t chunkSize = needles.chunkSize;

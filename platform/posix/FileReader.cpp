@@ -60,6 +60,7 @@ int OpenRegularFile(const std::string& path) {
     close(fd);
     return kClosed;
   }
+  // O_NONBLOCK stays: on a regular file it has no effect, and clearing it costs a call.
   return fd;
 }
 

@@ -1,7 +1,15 @@
 #include "ui/ResultListModel.h"
 
+void ResultListModel::append(const SearchResult& result) {
+  rows_.push_back({result.nativePath.native(), result.displayPath});
+}
+
+SearchResult ResultListModel::at(int row) const {
+  return {std::filesystem::path(row_(row).native), row_(row).display};
+}
+
 int ResultListModel::publish() {
-  const int total = static_cast<int>(results_.size());
+  const int total = static_cast<int>(rows_.size());
   if (total == published_) {
     return -1;
   }
@@ -14,7 +22,7 @@ int ResultListModel::publish() {
 
 void ResultListModel::clear() {
   beginResetModel();
-  results_.clear();
+  rows_.clear();
   published_ = 0;
   endResetModel();
 }
@@ -30,5 +38,5 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) {
     return {};
   }
-  return QString::fromStdU16String(at(index.row()).displayPath);
+  return QString::fromStdU16String(displayText(index.row()));
 }

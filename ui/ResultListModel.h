@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -15,18 +17,26 @@ class ResultListModel final : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   // Adds a result; the view learns of it at the next publish().
-  void append(const SearchResult& result) { results_.push_back(result); }
+  void append(const SearchResult& result);
   // Announces the results added since the last call; returns the first new row, or -1 when
   // there was none.
   int publish();
   void clear();
 
-  const SearchResult& at(int row) const { return results_.at(static_cast<size_t>(row)); }
+  SearchResult at(int row) const;
+  const std::u16string& displayText(int row) const { return row_(row).display; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  std::vector<SearchResult> results_;
+  // A path's native text copies far more cheaply than the path, which holds its components.
+  struct Row {
+    std::filesystem::path::string_type native;
+    std::u16string display;
+  };
+  const Row& row_(int row) const { return rows_.at(static_cast<size_t>(row)); }
+
+  std::vector<Row> rows_;
   int published_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/frmMain.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,7 +72,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-const SearchResult& frmMain::resultAt(int row) const {
+SearchResult frmMain::resultAt(int row) const {
   return results_->at(row);
 }
 
@@ -114,10 +116,14 @@ void frmMain::resultLstDblClick() {
       firstRow = index.row();
     }
   }
-  const SearchResult* first = firstRow < 0 ? nullptr : &results_->at(firstRow);
+  std::optional<SearchResult> first;
+  if (firstRow >= 0) {
+    first = results_->at(firstRow);
+  }
   OpenResult(
-      editorCmb->currentText(), first, [this] { FlashControl(InputBox::Editor, kFlashSeconds); },
-      [this] { SaveHistory(); }, *services_.editorLauncher);
+      editorCmb->currentText(), first ? &*first : nullptr,
+      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      *services_.editorLauncher);
 }
 
 void frmMain::BrosweCmdClick() {

@@ -64,7 +64,7 @@ class frmMain : public QDialog, public RunView {
   const std::u16string& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
-  const SearchResult& resultAt(int row) const;
+  SearchResult resultAt(int row) const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }

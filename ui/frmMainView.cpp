@@ -130,7 +130,7 @@ void frmMain::showPendingResults() {
   int widestRow = first;
   int widestWeight = -1;
   for (int row = first; row < results_->rowCount(); ++row) {
-    const int weight = DisplayWeight(results_->at(row).displayPath);
+    const int weight = DisplayWeight(results_->displayText(row));
     if (weight > widestWeight) {
       widestWeight = weight;
       widestRow = row;

@@ -1,5 +1,5 @@
 // Runs one search through the real, shown main window and reports what it found and how long
-// the press of the search button took:
+// it took: the whole press of the search button, then the run's own time from the time label:
 //   sorvane-window-search FOLDER EXTLIST TEXT [--subfolders] [Qt options such as -platform]
 // The last line is "folders=N files=N found=N seconds=S", as the headless tool prints it.
 
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,10 +63,15 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   Find<QPushButton>(window, "SorvaneCmd")->click();
-  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  const double pressSeconds = double(clock.nsecsElapsed()) / 1e9;
 
+  // The run's own time, as the time label shows it and as the headless tool measures it.
+  QString shown = Find<QLabel>(window, "runTimeLbl")->text();
+  shown.chop(1);  // the unit
+  shown.replace(QChar(window.DecimalSeparator()), QLatin1Char('.'));
   const SearchState& state = window.state();
-  std::printf("folders=%d files=%d found=%d seconds=%.3f\n", state.FolderCount, state.FileCount,
-              state.FoundCount, seconds);
+  std::printf("press=%.3f\n", pressSeconds);
+  std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
+              state.FoundCount, shown.toUtf8().constData());
   return 0;
 }

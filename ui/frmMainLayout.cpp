@@ -146,8 +146,8 @@ void frmMain::buildStatisticsFrame() {
 // sizes to its text keeps its place and takes the size its text needs; the others keep their
 // width and grow to the height of a line where the font is taller, so that no text is clipped
 // and all labels of a row share one baseline.
-QLabel* frmMain::addLabel(QWidget* frame, const char* name, const QString& text, int left,
-                          int top, int width, bool sizesToText) {
+QLabel* frmMain::addLabel(QWidget* frame, const char* name, const QString& text, int left, int top,
+                          int width, bool sizesToText) {
   auto* label = Place(new QLabel(text, frame), name, TwipRect(left, top, width, 180));
   if (sizesToText) {
     label->adjustSize();

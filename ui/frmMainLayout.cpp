@@ -117,6 +117,7 @@ void frmMain::buildResultFrame() {
   resultLst->setWordWrap(false);
   resultLst->setTextElideMode(Qt::ElideNone);
   resultLst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  resultLst->setTabKeyNavigation(false);  // Tab leaves the list, as it leaves a list box
   resultLst->setSelectionMode(QAbstractItemView::SingleSelection);
   resultLst->setSelectionBehavior(QAbstractItemView::SelectRows);
   resultLst->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

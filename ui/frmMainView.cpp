@@ -80,8 +80,8 @@ int frmMain::ResultListWidth() const {
   return resultLst->width();
 }
 
-// The list measures its entries itself once it may scroll sideways, so the widest path can be
-// scrolled fully into view whatever its characters' real widths.
+// The list's column already fits the widest result as drawn; letting the list scroll sideways
+// brings the end of that path into view, whatever its characters' real widths.
 void frmMain::SetHorizontalExtent(int /*pixels*/) {
   if (resultLst->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
     resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

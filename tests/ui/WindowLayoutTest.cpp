@@ -146,6 +146,13 @@ TEST_F(WindowTest, StartsWithFocusInTheTextBoxAndTabsInTheDesignsOrder) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   EXPECT_EQ(QApplication::focusWidget(), box("sorvaneCmb"));
+  // With rows in the result list, Tab must still leave it rather than move between its rows.
+  writeFile("a.txt", "needle");
+  writeFile("b.txt", "needle");
+  search(QString::fromStdString(tree().string()), QStringLiteral("txt"), QStringLiteral("needle"));
+  ASSERT_EQ(shownResults().size(), 2);
+  resultList()->setCurrentIndex(resultList()->model()->index(0, 0));
+  box("sorvaneCmb")->setFocus();
 
   const char* order[] = {"fileCmb",   "folderCmb", "BrosweCmd",       "AllFolderChk", "SorvaneCmd",
                          "resultLst", "editorCmb", "BrowseEditorCmd", "sorvaneCmb"};

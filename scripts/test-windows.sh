@@ -41,7 +41,7 @@ mkdir -p "$work/locale"
 localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
   [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || { echo "localedef zh_CN.UTF-8 failed" >&2; exit 1; }
 export LOCPATH=$work/locale
-export LC_ALL=zh_CN.UTF-8
+{ export LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself cannot load it; Wine can
 unset LANGUAGE
 wineboot --init >/dev/null 2>&1
 wineserver -w

@@ -2,10 +2,12 @@
 // shows, the icon ExtractIcon returns for index 0, and the manifest that asks for the version 6
 // common controls.
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <string>
 

@@ -17,7 +17,6 @@ test_packages=(
   binutils-mingw-w64-x86-64              # windres, for the Windows resource script
   wine wine64                            # runs the Windows tests
   locales                                # a Chinese locale, so Wine runs on code page 936
-  python3                                # checks the Windows resources
 )
 
 case "${1:-}" in

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/CodePages.h"
@@ -13,6 +14,9 @@ struct DecodeRow {
   std::string bytes;
   std::u16string text;
 };
+void PrintTo(const DecodeRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 std::string RowName(const testing::TestParamInfo<DecodeRow>& row) {
   return row.param.name;

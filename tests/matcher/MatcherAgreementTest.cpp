@@ -99,7 +99,7 @@ TEST_P(MatcherAgreement, FastMatcherAgreesWithFullDecoding) {
   for (std::size_t chunk : {1, 4, 5, 7, 16, 64})
     matchers.emplace_back(text, chunk);
   matchers.emplace_back(text);
-  MatcherFiles files;
+  TempFolder files;
   FileMaker maker(text, 20261222);
   int matches = 0;
   for (int i = 0; i < 1500; ++i) {

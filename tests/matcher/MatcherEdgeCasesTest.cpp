@@ -18,7 +18,7 @@ struct EdgeRow {
 class MatcherEdgeCase : public testing::TestWithParam<EdgeRow> {};
 
 TEST_P(MatcherEdgeCase, AnswersAsFullDecodingDoes) {
-  MatcherFiles files;
+  TempFolder files;
   const auto file = files.Write("file.txt", GetParam().bytes);
   for (std::size_t chunk : {std::size_t{4}, TextMatcher::kDefaultChunkSize}) {
     EXPECT_EQ(TextMatcher(GetParam().text, chunk).FileContainsText(file, KeepGoing),
@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MatcherFailures, MissingFileOrFolderDoesNotMatch) {
-  MatcherFiles files;
+  TempFolder files;
   const TextMatcher matcher(u"a");
   EXPECT_FALSE(matcher.FileContainsText(files.Root() / "missing.txt", KeepGoing));
   EXPECT_FALSE(matcher.FileContainsText(files.Root(), KeepGoing));
 }
 
 TEST(MatcherChunks, TextAcrossManyChunksOfALargeFile) {
-  MatcherFiles files;
+  TempFolder files;
   std::string bytes(3 * 1024 * 1024, 'x');
   bytes.replace(TextMatcher::kDefaultChunkSize - 2, 4, "\xD6\xD0\xCE\xC4");
   const auto file = files.Write("large.txt", bytes);
@@ -81,7 +81,7 @@ TEST(MatcherChunks, TextAcrossManyChunksOfALargeFile) {
 }
 
 TEST(MatcherChunks, StopBetweenChunksAbandonsTheFile) {
-  MatcherFiles files;
+  TempFolder files;
   const auto file = files.Write("large.txt", std::string(100, 'x') + "needle");
   int asks = 0;
   const auto stop = [&] { return ++asks, false; };
@@ -90,7 +90,7 @@ TEST(MatcherChunks, StopBetweenChunksAbandonsTheFile) {
 }
 
 TEST(MatcherChunks, StopAfterTheHitStillAbandonsTheFile) {
-  MatcherFiles files;
+  TempFolder files;
   const auto file = files.Write("large.txt", "needle" + std::string(100, 'x'));
   EXPECT_FALSE(TextMatcher(u"needle", 16).FileContainsText(file, [] { return false; }));
 }

@@ -2,6 +2,7 @@
 // has its own table for the pairs GBK leaves empty, so these rows hold here only.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/CodePages.h"
@@ -13,6 +14,9 @@ struct InvalidRow {
   std::string bytes;
   std::u16string text;
 };
+void PrintTo(const InvalidRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class Cp936Replacement : public testing::TestWithParam<InvalidRow> {};
 

@@ -15,7 +15,7 @@
 namespace {
 
 TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
-  MatcherFiles files;
+  TempFolder files;
   const auto fifo = files.Root() / "pipe.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(platform::FileReader(fifo).IsOpen());
@@ -23,7 +23,7 @@ TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
 }
 
 TEST(PosixFileReader, SymbolicLinkIsFollowed) {
-  MatcherFiles files;
+  TempFolder files;
   const auto target = files.Write("target.txt", "needle");
   const auto link = files.Root() / "link.txt";
   std::filesystem::create_symlink(target, link);
@@ -33,7 +33,7 @@ TEST(PosixFileReader, SymbolicLinkIsFollowed) {
 // Beyond PATH_MAX a folder can only be made and removed relative to an open one, so the test
 // walks down and back up through the working folder.
 TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
-  MatcherFiles files;
+  TempFolder files;
   const std::string name(200, 'd');
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(files.Root());

@@ -44,7 +44,7 @@ class SearchFileTextTest : public testing::Test {
     return {files.Write("match.txt", "the needle"), std::u16string(displayLength, u'p')};
   }
 
-  MatcherFiles files;
+  TempFolder files;
   SearchState state;
   RecordingView view;
   TextMatcher matcher{u"needle"};

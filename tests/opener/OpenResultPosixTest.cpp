@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,9 @@ struct EditorRow {
   const char* editorText;  // "{dir}" stands for the fixture's folder
   bool accepted;
 };
+void PrintTo(const EditorRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class EditorCheckTest : public OpenerFolder, public testing::WithParamInterface<EditorRow> {};
 
@@ -129,6 +133,9 @@ struct ResultName {
   const char* name;
   const char* fileName;
 };
+void PrintTo(const ResultName& row, std::ostream* out) {
+  *out << row.name;
+}
 
 // A real editor: a shell script that writes each argument it receives followed by a NUL, then
 // waits for the test's release file so the test can see the launch did not wait for it.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct FolderPickRow {
   QString expectedInitialDir;
   QString expectedBoxText;
 };
+void PrintTo(const FolderPickRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 QString Resolve(const QString& text) {
   return text == kProgramFolder ? QString::fromStdU16String(platform::ProgramFolder()) : text;

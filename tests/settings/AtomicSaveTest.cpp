@@ -16,27 +16,27 @@ namespace fs = std::filesystem;
 using Entries = std::vector<std::u16string>;
 
 TEST(AtomicSave, LeavesOnlyTheSettingsFileBehind) {
-  TempFolder folder;
+  SettingsFolder folder;
   WriteBytes(folder.PathOf("sorvane.ini"), "[Filter]\r\n01=a\r\n");
   EXPECT_NE(WriteIniValue(u"Filter", u"02", u"b", folder.File("sorvane.ini")), 0);
   FakeBoxes boxes;
   boxes.editor.SetText(u"ed");
   SaveHistory(boxes.Boxes(), folder.File("sorvane.ini"), 15);
-  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+  EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"sorvane.ini"});
 }
 
 TEST(AtomicSave, AMissingFolderGetsNothing) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::u16string iniPath = folder.File("gone/sorvane.ini");
   EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"a", iniPath), 0);
   WriteFirstRunDefaults(iniPath, u"dir/");
-  EXPECT_TRUE(NamesIn(folder.Path()).empty());
+  EXPECT_TRUE(NamesIn(folder.Root()).empty());
 }
 
 // The read-only attribute on Windows, no write permission elsewhere: checked before writing, so
 // it holds even for a user whom the system would let write.
 TEST(AtomicSave, AReadOnlyFileIsNotReplacedAndStillLoads) {
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path path = folder.PathOf("sorvane.ini");
   const std::string before = "[Editor]\r\n01=ed\r\n";
   WriteBytes(path, before);
@@ -51,15 +51,15 @@ TEST(AtomicSave, AReadOnlyFileIsNotReplacedAndStillLoads) {
   EXPECT_EQ(WriteIniValue(u"Editor", u"01", u"x", path.u16string()), 0);
 
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+  EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"sorvane.ini"});
 }
 
 TEST(AtomicSave, AFolderAtTheSettingsPathIsLeftAlone) {
-  TempFolder folder;
+  SettingsFolder folder;
   fs::create_directory(folder.PathOf("sorvane.ini"));
   EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"a", folder.File("sorvane.ini")), 0);
   EXPECT_TRUE(fs::is_directory(folder.PathOf("sorvane.ini")));
-  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+  EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"sorvane.ini"});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::vector<BadFile> BadFiles() {
 }
 
 TEST(BadSettingsFile, LoadsAndALaterSaveKeepsItsBytes) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::u16string iniPath = folder.File("sorvane.ini");
   for (const BadFile& row : BadFiles()) {
     SCOPED_TRACE(row.name);
@@ -71,7 +71,7 @@ TEST(BadSettingsFile, LoadsAndALaterSaveKeepsItsBytes) {
 }
 
 TEST(BadSettingsFile, HundredKilobyteValueLoadsCutAndItsNeighboursLoad) {
-  TempFolder folder;
+  SettingsFolder folder;
   WriteBytes(folder.PathOf("s.ini"),
              "[Pattern]\r\n01=" + std::string(100 * 1024, 'p') + "\r\n02=next");
   FakeBoxes boxes;
@@ -80,7 +80,7 @@ TEST(BadSettingsFile, HundredKilobyteValueLoadsCutAndItsNeighboursLoad) {
 }
 
 TEST(BadSettingsFile, DuplicateSectionsAndKeysLoadTheFirstAndKeepTheRest) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::string before =
       "[Editor]\r\n01=first\r\n01=second\r\n[Filter]\r\n01=f\r\n[EDITOR]\r\n02=hidden\r\n";
   WriteBytes(folder.PathOf("s.ini"), before);

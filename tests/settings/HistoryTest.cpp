@@ -63,7 +63,7 @@ class SaveHistoryTest : public ::testing::Test {
   std::string FileBytes() const { return ReadBytes(folder_.PathOf("sorvane.ini")); }
   void SetFile(std::string_view bytes) const { WriteBytes(folder_.PathOf("sorvane.ini"), bytes); }
 
-  TempFolder folder_;
+  SettingsFolder folder_;
   FakeBoxes boxes_;
 };
 
@@ -76,7 +76,7 @@ TEST_F(SaveHistoryTest, WritesTheFourListsInOrder) {
   EXPECT_EQ(FileBytes(),
             "[Directory]\r\n01=/data\r\n02=/old\r\n[Filter]\r\n01=txt\r\n02=php\r\n"
             "[Pattern]\r\n01=needle\r\n[Editor]\r\n01=/usr/bin/vi\r\n");
-  EXPECT_EQ(NamesIn(folder_.Path()), std::vector<std::string>{"sorvane.ini"});
+  EXPECT_EQ(NamesIn(folder_.Root()), std::vector<std::string>{"sorvane.ini"});
 }
 
 TEST_F(SaveHistoryTest, WritesFifteenOfSixteenAndLeavesHigherKeys) {

@@ -59,7 +59,7 @@ const ReadCase kReadCases[] = {
 };
 
 TEST(ReadIniValue, FollowsTheProfileStringRules) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::u16string file = folder.File("sorvane.ini");
   for (const ReadCase& row : kReadCases) {
     SCOPED_TRACE(row.name);
@@ -69,7 +69,7 @@ TEST(ReadIniValue, FollowsTheProfileStringRules) {
 }
 
 TEST(ReadIniValue, MissingFileGivesTheDefaultWithoutTrailingSpaces) {
-  TempFolder folder;
+  SettingsFolder folder;
   EXPECT_EQ(ReadIniValue(u"Filter", u"01", u"", folder.File("none.ini")), u"");
   EXPECT_EQ(ReadIniValue(u"Filter", u"01", u" d  ", folder.File("none.ini")), u" d");
 }
@@ -79,7 +79,7 @@ TEST(ReadIniValue, CutNeverSplitsACharacter) {
   if (platform::FromAnsi(platform::ToAnsi(wide)) != wide) {
     GTEST_SKIP() << "the ANSI code page has no form of U+4E2D";
   }
-  TempFolder folder;
+  SettingsFolder folder;
   std::u16string value;
   for (int i = 0; i < 200; ++i) {
     value += wide;

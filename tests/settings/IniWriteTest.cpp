@@ -109,7 +109,7 @@ const WriteCase kWriteCases[] = {
 TEST(WriteIniValue, ChangesOnlyWhatItMust) {
   for (const WriteCase& row : kWriteCases) {
     SCOPED_TRACE(row.name);
-    TempFolder folder;
+    SettingsFolder folder;
     const auto path = folder.PathOf("sorvane.ini");
     if (row.before) {
       WriteBytes(path, *row.before);
@@ -128,7 +128,7 @@ TEST(WriteIniValue, ValuesSurviveAWriteAndARead) {
       u"'single'", u"\"", u"\"\"",   u"'\"",       u"a\"b\"", u"a=b",
       u"[Filter]", u";x", u"",       u"C:\\a b\\",
   };
-  TempFolder folder;
+  SettingsFolder folder;
   const std::u16string file = folder.File("s.ini");
   for (const std::u16string& value : kValues) {
     SCOPED_TRACE(std::string(value.begin(), value.end()));

@@ -18,7 +18,7 @@ using Entries = std::vector<std::u16string>;
 
 // Without an ANSI code page the file is UTF-8; a byte that is not UTF-8 reads as U+FFFD.
 TEST(PosixText, SettingsTextIsUtf8) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::u16string file = folder.File("s.ini");
   WriteBytes(folder.PathOf("s.ini"), "[P]\r\n01=\xE4\xB8\xAD\xFF!\r\n");
   EXPECT_EQ(ReadIniValue(u"P", u"01", u"", file), u"\u4E2D\uFFFD!");
@@ -28,7 +28,7 @@ TEST(PosixText, SettingsTextIsUtf8) {
 }
 
 TEST(PosixSave, ReplacesTheFileInsteadOfWritingIntoIt) {
-  TempFolder folder;
+  SettingsFolder folder;
   const std::string before = "[Filter]\r\n01=a\r\n";
   WriteBytes(folder.PathOf("sorvane.ini"), before);
   // A second name for the old file shows that the old bytes were never overwritten in place.
@@ -39,7 +39,7 @@ TEST(PosixSave, ReplacesTheFileInsteadOfWritingIntoIt) {
 }
 
 TEST(PosixSave, KeepsTheFilePermissions) {
-  TempFolder folder;
+  SettingsFolder folder;
   const fs::path path = folder.PathOf("sorvane.ini");
   WriteBytes(path, "[Filter]\r\n01=a\r\n");
   const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -52,10 +52,10 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "root may write into a read-only folder, so the case cannot be shown";
   }
-  TempFolder folder;
-  const std::u16string appDir = AppDirFrom(folder.Path().u16string());
+  SettingsFolder folder;
+  const std::u16string appDir = AppDirFrom(folder.Root().u16string());
   const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
-  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder.Root(), fs::perms::owner_read | fs::perms::owner_exec);
 
   WriteFirstRunDefaults(iniPath, appDir);
   FakeBoxes boxes;
@@ -65,8 +65,8 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
   SaveHistory(boxes.Boxes(), iniPath, 15);
   EXPECT_EQ(boxes.editor.Entries(), Entries{u"ed"});
 
-  fs::permissions(folder.Path(), fs::perms::owner_all);
-  EXPECT_TRUE(NamesIn(folder.Path()).empty());
+  fs::permissions(folder.Root(), fs::perms::owner_all);
+  EXPECT_TRUE(NamesIn(folder.Root()).empty());
 }
 
 }  // namespace

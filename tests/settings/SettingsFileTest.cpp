@@ -34,18 +34,18 @@ TEST(HistoryKey, WritesAtLeastTwoDigits) {
 }
 
 TEST(FirstStart, WritesExactlyTheFiveDefaultsInOrderAndLoadsThem) {
-  TempFolder folder;
-  const std::u16string appDir = AppDirFrom(folder.Path().u16string());
+  SettingsFolder folder;
+  const std::u16string appDir = AppDirFrom(folder.Root().u16string());
   const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
   WriteFirstRunDefaults(iniPath, appDir);
 
   const std::u16string editor = DefaultEditor();
   EXPECT_EQ(ReadBytes(folder.PathOf("sorvane.ini")),
-            "[Directory]\r\n01=" + folder.Path().string() + std::string(1, char(kSep)) +
+            "[Directory]\r\n01=" + folder.Root().string() + std::string(1, char(kSep)) +
                 "\r\n[Filter]\r\n01=php,js,css,tpl\r\n02=htm,html,js,css\r\n03=*\r\n"
                 "[Editor]\r\n01=" +
                 std::string(editor.begin(), editor.end()) + "\r\n");
-  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"sorvane.ini"});
+  EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"sorvane.ini"});
 
   FakeBoxes boxes;
   LoadHistories(boxes.Boxes(), iniPath, 15);
@@ -62,7 +62,7 @@ TEST(DefaultEditor, IsNotepadOnWindowsAndGeditElsewhere) {
 }
 
 TEST(FirstStart, AnExistingFileIsNeverRewrittenWithDefaults) {
-  TempFolder folder;
+  SettingsFolder folder;
   for (const std::string before : {"", "[Pattern]\r\n01=x\r\n"}) {
     WriteBytes(folder.PathOf("s.ini"), before);
     WriteFirstRunDefaults(folder.File("s.ini"), u"dir/");
@@ -71,7 +71,7 @@ TEST(FirstStart, AnExistingFileIsNeverRewrittenWithDefaults) {
 }
 
 TEST(LoadHistories, ReadsKeysInOrderSkippingGapsEmptyValuesAndForeignKeys) {
-  TempFolder folder;
+  SettingsFolder folder;
   WriteBytes(folder.PathOf("s.ini"),
              "[Pattern]\r\n15=last\r\n02=second\r\n01=first\r\n05=\r\n"
              "[Filter]\r\n00=zero\r\n16=sixteen\r\n1=one\r\n 03 = padded \r\n"
@@ -87,7 +87,7 @@ TEST(LoadHistories, ReadsKeysInOrderSkippingGapsEmptyValuesAndForeignKeys) {
 }
 
 TEST(LoadHistories, IsKeyMajorAcrossTheFourBoxes) {
-  TempFolder folder;
+  SettingsFolder folder;
   WriteBytes(folder.PathOf("s.ini"),
              "[Editor]\r\n01=e1\r\n02=e2\r\n[Pattern]\r\n02=p2\r\n[Directory]\r\n01=d1\r\n"
              "[Filter]\r\n01=f1\r\n");
@@ -103,7 +103,7 @@ TEST(LoadHistories, IsKeyMajorAcrossTheFourBoxes) {
 }
 
 TEST(LoadHistories, AValueLongerThan254BytesLoadsCut) {
-  TempFolder folder;
+  SettingsFolder folder;
   WriteBytes(folder.PathOf("s.ini"), "[Directory]\r\n01=" + std::string(1000, 'd') + "\r\n");
   FakeBoxes boxes;
   LoadHistories(boxes.Boxes(), folder.File("s.ini"), 15);

@@ -3,42 +3,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sorvane-settings-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+#include "tests/common/TempFolder.h"
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path PathOf(std::string_view name) const { return path_ / name; }
+// A temporary folder whose files the settings code is given by their text paths.
+class SettingsFolder : public TempFolder {
+ public:
+  std::filesystem::path PathOf(std::string_view name) const { return Root() / name; }
   // The program's text form of a file's path in this folder.
   std::u16string File(std::string_view name) const { return PathOf(name).u16string(); }
-
- private:
-  std::filesystem::path path_;
 };
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

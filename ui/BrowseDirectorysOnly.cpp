@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "platform/ProgramInfo.h"
-#include "ui/Blanks.h"
+#include "ui/shared/Pickers.h"
 
 // Qt's folder dialog shows the selected folder's path itself, so no status-line callback is
 // needed to keep the user informed while the selection moves.
@@ -13,9 +13,11 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
 }
 
 QString BrosweCmdClick(QWidget* owner, const QString& boxText, FolderDialog& dialog) {
-  const QString initial = TrimBlanks(boxText).isEmpty()
-                              ? QString::fromStdU16String(platform::ProgramFolder())
-                              : boxText;
-  const QString chosen = BrowseForFolder(owner, kFolderBrowserTitle.toString(), initial, dialog);
-  return TrimBlanks(chosen).isEmpty() ? initial : chosen;
+  const auto choose = [&](const std::u16string& initial) {
+    return BrowseForFolder(owner, kFolderBrowserTitle.toString(),
+                           QString::fromStdU16String(initial), dialog)
+        .toStdU16String();
+  };
+  return QString::fromStdU16String(
+      ::BrosweCmdClick(boxText.toStdU16String(), platform::ProgramFolder(), choose));
 }

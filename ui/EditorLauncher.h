@@ -2,17 +2,7 @@
 
 #include <filesystem>
 
-// Starts the editor on an opened result. The window uses ProcessEditorLauncher; tests can
-// record the calls instead.
-class EditorLauncher {
- public:
-  virtual ~EditorLauncher() = default;
-
-  // Starts editor as a separate process with file as its one argument and returns at once,
-  // without waiting for it. No shell reads either path, so blanks, quotes, "$" or ";" in a
-  // name reach the editor unchanged. Returns false when the process could not be started.
-  virtual bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) = 0;
-};
+#include "ui/shared/EditorLauncher.h"
 
 // Starts the editor from its program path and an argument vector, both in native form, so a
 // name that is not valid in the system's encoding still reaches the editor byte for byte.

@@ -1,0 +1,20 @@
+#include "ui/shared/ResultOpener.h"
+
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "ui/shared/Blanks.h"
+
+void OpenResult(const std::u16string& editorText, const SearchResult* selected,
+                const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
+                EditorLauncher& launcher) {
+  const std::u16string editor = TrimBlanks(editorText);
+  const std::filesystem::path editorPath = platform::NativePath(editor);
+  if (editor.empty() || !platform::IsOrdinaryFile(editorPath)) {
+    flashEditor();
+    return;
+  }
+  saveHistory();
+  if (selected != nullptr) {
+    launcher.Launch(editorPath, selected->nativePath);
+  }
+}

@@ -121,6 +121,8 @@ struct DialogVisit {
   std::vector<std::wstring> texts;  // of the dialog's controls
   std::vector<std::wstring> filterNames;
   std::wstring fileName;  // typed into the open-file dialog's name box before OK
+  std::wstring awaited;   // a text the dialog shows once it is ready; OK waits for it a while
+  int ticks = 0;
   bool found = false;
   int cancelled = 0;
 } visit;
@@ -174,8 +176,14 @@ void CALLBACK VisitDialog(HWND, UINT, UINT_PTR, DWORD) {
   HWND dialog = ThreadDialog(visit.caption);
   if (dialog == nullptr)
     return;  // not up yet
-  visit.found = true;
+  visit.texts.clear();
+  visit.filterNames.clear();
   NoteDialog(dialog);
+  const bool ready = visit.awaited.empty() || std::find(visit.texts.begin(), visit.texts.end(),
+                                                        visit.awaited) != visit.texts.end();
+  if (!ready && ++visit.ticks < 40)
+    return;  // the dialog fills itself in after it appears
+  visit.found = true;
   if (!visit.fileName.empty()) {
     // The name box is edt1 in some versions of the dialog and the combo box cmb13 in others.
     for (int nameBox : {0x480, 0x47c})
@@ -187,7 +195,7 @@ void CALLBACK VisitDialog(HWND, UINT, UINT_PTR, DWORD) {
 // Runs show with the visiting timer; the timer ends with it.
 template <typename Show>
 auto WithDialogVisit(Show show) {
-  const UINT_PTR timer = SetTimer(nullptr, 0, 300, VisitDialog);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 250, VisitDialog);
   auto result = show();
   KillTimer(nullptr, timer);
   return result;
@@ -195,6 +203,7 @@ auto WithDialogVisit(Show show) {
 
 TEST_F(WindowTest, RealFolderBrowserOpensOnTheInitialFolderAndShowsItsPath) {
   visit = {};
+  visit.awaited = tree().native();
   const std::u16string chosen = WithDialogVisit(
       [&] { return BrowseForFolder(window->hwnd(), u"选择一个目录：", treeText()); });
   ASSERT_TRUE(visit.found);

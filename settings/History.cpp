@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Blanks.h"
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
 
 namespace {
-
-bool IsBlankText(const std::u16string& text) {
-  return text.find_first_not_of(u' ') == std::u16string::npos;
-}
 
 // The smaller of count and historyMax.
 std::size_t Bounded(std::size_t count, std::int16_t historyMax) {
@@ -36,7 +33,7 @@ void SaveHistory(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t
   RebuildHistory(boxes.folder, historyMax);
   RebuildHistory(boxes.filter, historyMax);
   RebuildHistory(boxes.pattern, historyMax);
-  if (IsBlankText(boxes.editor.Text())) {
+  if (platform::IsBlankOrEmpty(boxes.editor.Text())) {
     return;
   }
   RebuildHistory(boxes.editor, historyMax);

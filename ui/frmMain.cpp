@@ -63,6 +63,9 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   buildLayout();
+  for (InputBox box : kInputBoxes) {
+    historyBoxes_.emplace_back(*comboFor(box));
+  }
   connectHandlers();
   sorvaneCmb->setFocus();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -90,8 +93,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.Idle = true;
 
   WriteFirstRunDefaults(IniPath, AppDir);
-  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
-  LoadHistories(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 
 void frmMain::connectHandlers() {

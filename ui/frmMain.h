@@ -14,6 +14,8 @@
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "settings/HistoryBox.h"
+#include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
 
@@ -121,6 +123,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrowseEditorCmdClick();
 
   QComboBox* comboFor(InputBox box) const;
+  HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
@@ -147,6 +150,9 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};
   bool closing_ = false;
+
+  // The input boxes as the history rules see them, in the order of kInputBoxes.
+  std::vector<ComboHistoryBox> historyBoxes_;
 
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderDialog> ownFolderDialog_;

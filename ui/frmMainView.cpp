@@ -226,6 +226,12 @@ char16_t frmMain::DecimalSeparator() const {
 }
 
 void frmMain::SaveHistory() {
-  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
-  ::SaveHistory(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  ::SaveHistory(historyBoxes(), IniPath, HistoryMax);
+}
+
+HistoryBoxes frmMain::historyBoxes() {
+  auto of = [this](InputBox box) -> HistoryBox& {
+    return historyBoxes_[static_cast<std::size_t>(box)];
+  };
+  return {of(InputBox::Folder), of(InputBox::Filter), of(InputBox::Pattern), of(InputBox::Editor)};
 }

@@ -129,7 +129,9 @@ void frmMain::resultLstDblClick() {
 }
 
 void frmMain::BrosweCmdClick() {
-  const QString chosen = ::BrosweCmdClick(this, folderCmb->currentText(), *services_.folderDialog);
+  const QString chosen =
+      ::BrosweCmdClick(this, folderCmb->currentText(), QString::fromStdU16String(programFolder_),
+                       *services_.folderDialog);
   if (!closing_) {
     folderCmb->setEditText(chosen);
   }

@@ -14,21 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "search/SearchResult.h"
+#include "tests/common/FakeDialogs.h"
 #include "ui/EditorLauncher.h"
 #include "ui/ResultOpener.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingLauncher final : public EditorLauncher {
- public:
-  bool Launch(const fs::path& editor, const fs::path& file) override {
-    calls.push_back({editor, file});
-    return true;
-  }
-  std::vector<std::pair<fs::path, fs::path>> calls;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -99,13 +91,13 @@ TEST_P(EditorCheckTest, FlashesOrSavesThenLaunchesTrimmedEditor) {
   if (row.accepted) {
     EXPECT_EQ(flashes_, 0);
     EXPECT_EQ(saves_, 1);
-    ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].first, folder_ / "editor");
-    EXPECT_EQ(launcher.calls[0].second, result_.nativePath);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].editor, folder_ / "editor");
+    EXPECT_EQ(launcher.launches[0].file, result_.nativePath);
   } else {
     EXPECT_EQ(flashes_, 1);
     EXPECT_EQ(saves_, 0);
-    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(launcher.launches.empty());
   }
 }
 
@@ -126,7 +118,7 @@ TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
       Text("{dir}/editor"), nullptr, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
   EXPECT_EQ(flashes_, 0);
   EXPECT_EQ(saves_, 1);
-  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_TRUE(launcher.launches.empty());
 }
 
 struct ResultName {

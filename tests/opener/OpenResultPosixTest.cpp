@@ -15,6 +15,7 @@
 
 #include "search/SearchResult.h"
 #include "tests/common/FakeDialogs.h"
+#include "tests/common/RowName.h"
 #include "ui/EditorLauncher.h"
 #include "ui/ResultOpener.h"
 
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditorRow{"HiddenFileFlashes", "{dir}/.editor", false},
                     EditorRow{"TabIsNotABlankAndFlashes", "\t{dir}/editor", false},
                     EditorRow{"LeadingAndTrailingBlanksAreTrimmed", "  {dir}/editor ", true}),
-    [](const testing::TestParamInfo<EditorRow>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
   RecordingLauncher launcher;
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultName{"Chinese", "中文 文件名.txt"},
                     ResultName{"BytesThatAreNotUtf8", "not utf-8 \xff\xfe\x80.txt"},
                     ResultName{"NewlineAndBackslash", "line\nbreak\\back.txt"}),
-    [](const testing::TestParamInfo<ResultName>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
   WriteFile(folder_ / "quick-editor", "#!/bin/sh\ntouch \"$1\"\n");

@@ -17,6 +17,7 @@
 #include "settings/HistoryBox.h"
 #include "settings/iniFile.h"
 #include "tests/common/FakeDialogs.h"
+#include "tests/common/RowName.h"
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenFileDialog.h"
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("/home/lin/项目")},
                     FolderPickRow{"BlankChoiceKeepsInitialFolder", QString(), QStringLiteral("  "),
                                   kProgramFolder, kProgramFolder}),
-    [](const testing::TestParamInfo<FolderPickRow>& info) { return info.param.name; });
+    RowName);
 
 TEST(BrosweCmd, ProgramFolderHasNoFinalSeparator) {
   FakeFolderDialog dialog{QString()};

@@ -76,7 +76,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 frmMain::~frmMain() = default;
 
 SearchResult frmMain::resultAt(int row) const {
-  return results_->at(row);
+  return resultModel_->at(row);
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
@@ -120,7 +120,7 @@ void frmMain::resultLstDblClick() {
   }
   std::optional<SearchResult> first;
   if (firstRow >= 0) {
-    first = results_->at(firstRow);
+    first = resultModel_->at(firstRow);
   }
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,

@@ -134,8 +134,8 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
-  ResultListModel* results_ = nullptr;
-  int widestResult_ = 0;  // the natural width of the widest result shown, in pixels
+  ResultListModel* resultModel_ = nullptr;
+  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {

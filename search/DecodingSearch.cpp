@@ -4,15 +4,11 @@
 
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
-#include "search/Cp936Units.h"
+#include "search/DecodedStream.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool IsUtf8Continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 bool IsAscii(std::string_view bytes) {
   unsigned char any = 0;
@@ -35,16 +31,7 @@ DecodingSearch::DecodingSearch(Charset charset, std::u16string_view text)
 
 // The length of the leading part of bytes that holds whole units only.
 std::size_t DecodingSearch::CompleteLength(std::string_view bytes) const {
-  if (charset_ == Charset::Cp936) {
-    return Cp936Boundaries(bytes, false).At(bytes.size()) ? bytes.size() : bytes.size() - 1;
-  }
-  // A UTF-8 sequence is at most 4 bytes and never takes in a byte that is not a continuation,
-  // so only a sequence started in the last 3 bytes can be unfinished.
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    if (!IsUtf8Continuation(bytes[bytes.size() - back]))
-      return bytes.size() - back;
-  }
-  return bytes.size();
+  return CompleteUnitsLength(charset_ == Charset::Cp936 ? Decoding::Cp936 : Decoding::Utf8, bytes);
 }
 
 bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {

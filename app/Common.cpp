@@ -4,11 +4,16 @@
 
 #include "app/TrueColorIcon.h"
 #include "app/XPTheme.h"
+#include "ui/QtTranslations.h"
 #include "ui/frmMain.h"
 
 int Main(int argc, char** argv) {
   QApplication application(argc, argv);
   EnableVisualStyles();
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtChineseTranslations();
+  if (qtTexts) {
+    QApplication::installTranslator(qtTexts.get());
+  }
 
   frmMain window;
   ProgramFacts facts;

@@ -115,7 +115,10 @@ void frmMain::showPendingLabels() {
     pending_.labels = false;
   }
   if (pending_.currentFileChanged) {
-    curFileLbl->setText(QString::fromStdU16String(pending_.currentFile));
+    // The core's shortened path can still be wider than the label; the end, the file name,
+    // stays in view.
+    curFileLbl->setText(curFileLbl->fontMetrics().elidedText(
+        QString::fromStdU16String(pending_.currentFile), Qt::ElideMiddle, curFileLbl->width()));
     pending_.currentFileChanged = false;
   }
 }

@@ -1,6 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build folder makes sorvane_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME "sorvane")
 set(CPACK_PACKAGE_VENDOR "Sorvane")
+# All four parts of the version, as the Windows resources carry them.
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Sorvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "finds the text files that contain a string")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

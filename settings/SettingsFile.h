@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ProgramInfo.h"
 #include "settings/HistoryBox.h"
 
 // The settings file: its place, its first-run defaults and the loading
@@ -22,8 +23,10 @@ std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& e
 std::u16string SettingsPathFrom(const std::u16string& appDir, const std::u16string& executableName,
                                 const std::filesystem::path& userConfigHome);
 
-// The editor offered on first start: Notepad on Windows, the usual text editor elsewhere.
-std::u16string DefaultEditor();
+// The editor offered on first start: the system's own (platform::kSystemEditor).
+inline std::u16string DefaultEditor() {
+  return std::u16string(platform::kSystemEditor);
+}
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
 void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir);

@@ -12,11 +12,14 @@ std::u16string AppDirFrom(const std::u16string& programFolder) {
   return programFolder + platform::kPathSeparator;
 }
 
-std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName) {
-  return appDir + executableName + u".ini";
+std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& executableName) {
+  std::filesystem::path name = executableName;
+  name += ".ini";
+  return programFolder / name;
 }
 
-void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir) {
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir) {
   if (PathExistsAt(iniPath)) {
     return;
   }
@@ -29,7 +32,8 @@ void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& 
   document.Save(iniPath);
 }
 
-void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax) {
+void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                   std::int16_t historyMax) {
   const IniDocument document = IniDocument::Load(iniPath);
   const auto inOrder = BoxesInOrder(boxes);
   for (int n = 1; n <= historyMax; ++n) {

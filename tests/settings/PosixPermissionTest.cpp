@@ -7,6 +7,7 @@
 
 #include "FakeHistoryBox.h"
 #include "TestFiles.h"
+#include "platform/PathText.h"
 #include "settings/History.h"
 #include "settings/SettingsFile.h"
 #include "settings/iniFile.h"
@@ -54,7 +55,7 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
   }
   SettingsFolder folder;
   const std::u16string appDir = AppDirFrom(folder.Root().u16string());
-  const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
+  const fs::path iniPath = IniPathFrom(folder.Root(), u"sorvane");
   fs::permissions(folder.Root(), fs::perms::owner_read | fs::perms::owner_exec);
 
   WriteFirstRunDefaults(iniPath, appDir);
@@ -67,6 +68,23 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
 
   fs::permissions(folder.Root(), fs::perms::owner_all);
   EXPECT_TRUE(NamesIn(folder.Root()).empty());
+}
+
+// The settings path keeps the folder's native bytes, so the file lands in that folder.
+TEST(PosixSettingsPlace, AFolderNameThatIsNotUtf8GetsItsSettingsFile) {
+  SettingsFolder folder;
+  const fs::path program = folder.Folder("bin-\xFF\xFE");
+  const std::u16string appDir = AppDirFrom(platform::DisplayText(program));
+  const fs::path iniPath = IniPathFrom(program, u"sorvane");
+  WriteFirstRunDefaults(iniPath, appDir);
+  EXPECT_EQ(NamesIn(program), std::vector<std::string>{"sorvane.ini"});
+
+  FakeBoxes boxes;
+  LoadHistories(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(boxes.folder.Entries(), Entries{appDir});
+  boxes.editor.SetText(u"ed");
+  SaveHistory(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(ReadIniValue(u"Editor", u"01", u"", iniPath), u"ed");
 }
 
 }  // namespace

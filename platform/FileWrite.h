@@ -17,7 +17,7 @@ enum class ReplaceStatus { Replaced, TargetInUse, Failed };
 
 // Renames source over target in one step. TargetInUse: another program holds target open in a
 // way that forbids the rename (a sharing violation on Windows), so a later try may succeed.
-ReplaceStatus ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
+ReplaceStatus RenameOver(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Writes bytes over the existing file at path, in place, and flushes them to the disk.
 bool OverwriteFile(const std::filesystem::path& path, std::string_view bytes);

@@ -88,7 +88,7 @@ void RemoveLeftoverTemporaries(const fs::path& path, fs::file_time_type saveStar
 // it for longer, path is written in place, which keeps the content though not in one step.
 bool MoveIntoPlace(const fs::path& temporary, const fs::path& path, std::string_view bytes) {
   for (int attempt = 1;; ++attempt) {
-    switch (platform::ReplaceFile(temporary, path)) {
+    switch (platform::RenameOver(temporary, path)) {
       case platform::ReplaceStatus::Replaced:
         return true;
       case platform::ReplaceStatus::Failed:

@@ -40,8 +40,7 @@ NewFileStatus WriteNewFile(const std::filesystem::path& path, std::string_view b
   return NewFileStatus::Failed;
 }
 
-ReplaceStatus ReplaceFile(const std::filesystem::path& source,
-                          const std::filesystem::path& target) {
+ReplaceStatus RenameOver(const std::filesystem::path& source, const std::filesystem::path& target) {
   if (rename(source.c_str(), target.c_str()) == 0)
     return ReplaceStatus::Replaced;
   return errno == EBUSY || errno == ETXTBSY ? ReplaceStatus::TargetInUse : ReplaceStatus::Failed;

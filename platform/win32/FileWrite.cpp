@@ -43,8 +43,7 @@ NewFileStatus WriteNewFile(const std::filesystem::path& path, std::string_view b
   return NewFileStatus::Failed;
 }
 
-ReplaceStatus ReplaceFile(const std::filesystem::path& source,
-                          const std::filesystem::path& target) {
+ReplaceStatus RenameOver(const std::filesystem::path& source, const std::filesystem::path& target) {
   if (MoveFileExW(win32::LongPath(source).c_str(), win32::LongPath(target).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return ReplaceStatus::Replaced;

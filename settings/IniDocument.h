@@ -22,7 +22,7 @@ class IniDocument {
   // Windows functions do; other bytes are in the ANSI code page, after an optional UTF-8 mark.
   static IniDocument FromBytes(std::string_view bytes);
 
-  // The value under key in the first section named section (letter case and surrounding blanks
+  // The value under key in the first section named section (letter case and surrounding white space
   // ignored), one outer pair of quotes removed, cut to 254 ANSI bytes at a character boundary.
   // Nothing when the section or the key is missing. Changes not yet saved are seen.
   std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
@@ -42,9 +42,9 @@ class IniDocument {
  private:
   enum class Encoding { Ansi, Utf16Le };
 
-  // A key line: its name as the lookups compare it, and where its value lies in units_, blanks
-  // around it excluded. A line without "=" is a key without a value: a read gives the default,
-  // a write adds "=" and the value to the line.
+  // A key line: its name as the lookups compare it, and where its value lies in units_, white
+  // space around it excluded. A line without "=" is a key without a value: a read gives the
+  // default, a write adds "=" and the value to the line.
   struct KeyLine {
     std::u16string foldedName;
     bool hasEquals = false;
@@ -60,7 +60,7 @@ class IniDocument {
   };
 
   struct Change {
-    std::u16string section;  // as the caller spelled it, blanks removed
+    std::u16string section;  // as the caller spelled it, white space removed
     std::u16string key;
     std::u16string units;  // the written form in the file's code units
   };

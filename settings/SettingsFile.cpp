@@ -1,6 +1,10 @@
 #include "settings/SettingsFile.h"
 
+#include <system_error>
+
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "settings/FileReplace.h"
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
@@ -19,6 +23,20 @@ std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
   return programFolder / name;
 }
 
+std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& executableName,
+                                       const std::filesystem::path& userConfigHome) {
+  if (userConfigHome.empty() || platform::CanCreateFilesIn(programFolder)) {
+    return IniPathFrom(programFolder, executableName);
+  }
+  const std::filesystem::path folder = userConfigHome / "sorvane";
+  // A folder that cannot be made shows up as a settings file that cannot be written, which
+  // the program already lives with.
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return IniPathFrom(folder, executableName);
+}
+
 void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir) {
   if (PathExistsAt(iniPath)) {
     return;
@@ -35,13 +53,13 @@ void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16s
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax) {
   const IniDocument document = IniDocument::Load(iniPath);
-  const auto inOrder = BoxesInOrder(boxes);
+  const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {
     const std::u16string key = HistoryKey(n);
-    for (std::size_t i = 0; i < kHistorySections.size(); ++i) {
-      const std::optional<std::u16string> value = document.Value(kHistorySections[i], key);
+    for (const HistorySection& section : sections) {
+      const std::optional<std::u16string> value = document.Value(section.name, key);
       if (value && !value->empty()) {
-        inOrder[i]->AppendEntry(*value);
+        section.box->AppendEntry(*value);
       }
     }
   }

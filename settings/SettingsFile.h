@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/SystemEditor.h"
 #include "settings/HistoryBox.h"
 
 // The settings file: its place, its first-run defaults and the loading of the four history
@@ -18,8 +19,19 @@ std::u16string AppDirFrom(const std::u16string& programFolder);
 std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
                                   const std::filesystem::path& executableName);
 
-// The editor offered on first start: Notepad on Windows, an installed text editor elsewhere.
-std::u16string DefaultEditor();
+// Where the settings file is kept: beside the program (IniPathFrom) while the user may create
+// files in programFolder, as in a copy unpacked into a folder of the user's; otherwise, as for
+// a program installed into /usr/bin, "sorvane/<executable name>.ini" in userConfigHome, whose
+// folder is created here. An empty userConfigHome (Windows) always keeps the file beside the
+// program. The one place that decides where the file lives.
+std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& executableName,
+                                       const std::filesystem::path& userConfigHome);
+
+// The editor offered on first start: the system's own (platform::SystemEditor).
+inline std::u16string DefaultEditor() {
+  return platform::SystemEditor();
+}
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
 void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir);

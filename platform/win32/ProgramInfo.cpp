@@ -1,4 +1,5 @@
 #include "platform/ProgramInfo.h"
+#include "platform/SystemEditor.h"
 
 #include <windows.h>
 
@@ -51,6 +52,10 @@ std::u16string ProgramFolder() {
 
 std::u16string ExecutableName() {
   return ToU16(ExecutableStem().native());
+}
+
+std::u16string SystemEditor() {
+  return u"C:\\WINDOWS\\system32\\notepad.exe";
 }
 
 std::uint32_t TickCount() {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "settings/DefaultEditor.h"
+#include "platform/SystemEditor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FirstInstalledEditor;
 
 // A search path of two folders of fake programs, with an empty entry between them.
 class PosixDefaultEditor : public ::testing::Test {

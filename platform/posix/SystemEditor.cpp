@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/PathText.h"
-#include "settings/DefaultEditor.h"
-#include "settings/SettingsFile.h"
+#include "platform/SystemEditor.h"
+
+namespace platform {
+namespace {
 
 namespace fs = std::filesystem;
-
-namespace {
 
 // Each desktop's own editor first, the desktops in the order of how often Debian installs them:
 // GNOME is the installer's default (gnome-text-editor since GNOME 42, gedit before it and still
@@ -36,7 +36,7 @@ std::vector<fs::path> SearchFolders(std::string_view searchPath) {
   while (true) {
     const std::size_t colon = searchPath.find(':');
     const fs::path folder(std::string(searchPath.substr(0, colon)));
-    if (folder.is_absolute() && platform::NativePath(platform::DisplayText(folder)) == folder) {
+    if (folder.is_absolute() && NativePath(DisplayText(folder)) == folder) {
       folders.push_back(folder);
     }
     if (colon == std::string_view::npos) {
@@ -49,18 +49,20 @@ std::vector<fs::path> SearchFolders(std::string_view searchPath) {
 }  // namespace
 
 std::u16string FirstInstalledEditor(std::string_view searchPath) {
-  const std::vector<fs::path> folders = SearchFolders(searchPath);
+  const std::vector<std::filesystem::path> folders = SearchFolders(searchPath);
   for (const char* editor : kEditors) {
-    for (const fs::path& folder : folders) {
+    for (const std::filesystem::path& folder : folders) {
       if (IsProgram(folder / editor)) {
-        return platform::DisplayText(folder / editor);
+        return DisplayText(folder / editor);
       }
     }
   }
   return u"/usr/bin/gedit";
 }
 
-std::u16string DefaultEditor() {
+std::u16string SystemEditor() {
   const char* path = std::getenv("PATH");
   return FirstInstalledEditor(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 
 int Main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Names the installed menu entry, so a Wayland shell shows the window with its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorvane.sorvane"));
   EnableVisualStyles();
   const std::unique_ptr<QTranslator> qtTexts = LoadQtChineseTranslations();
   if (qtTexts) {

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp936Units.h"
 #include "platform/FileSystem.h"
+#include "platform/TextUnits.h"
 #include "search/ByteSearch.h"
-#include "search/Cp936Units.h"
 #include "search/DecodingSearch.h"
 #include "search/TextForms.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 // The first chunk then holds any byte-order mark whole.
 constexpr std::size_t kMinChunkSize = 4;
-
-constexpr std::string_view kUtf16leBom = "\xFF\xFE";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Reads until size bytes are in or the file ends; -1 on a read error.
 std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size) {
@@ -89,8 +87,8 @@ class FileScan {
   // the window ends the file.
   bool Search(std::string_view window, std::size_t fresh, bool atEnd) {
     if (offset_ == 0) {
-      utf16leBom_ = window.starts_with(kUtf16leBom);
-      utf8Bom_ = window.starts_with(kUtf8Bom);
+      utf16leBom_ = window.starts_with(platform::kUtf16leByteOrderMark);
+      utf8Bom_ = window.starts_with(platform::kUtf8ByteOrderMark);
     }
     return SearchBytes(window) || Decodes(utf8Decoding_, window.substr(fresh), atEnd) ||
            Decodes(cp936Decoding_, window.substr(fresh), atEnd);
@@ -98,14 +96,14 @@ class FileScan {
 
   // Moves on to the next window, which starts at newStart of this one.
   void Advance(std::string_view window, std::size_t newStart) {
-    oddLeadRun_ = !Cp936Boundaries(window, oddLeadRun_).At(newStart);
+    oddLeadRun_ = platform::Cp936Boundaries(window, oddLeadRun_).OddRunBefore(newStart);
     offset_ += newStart;
   }
 
  private:
   // UTF-16LE last: few files are written in it.
   bool SearchBytes(std::string_view window) {
-    Cp936Boundaries boundaries(window, oddLeadRun_);
+    platform::Cp936Boundaries boundaries(window, oddLeadRun_);
     const auto utf8 = [&](std::size_t pos) { return IsUtf8Text(pos); };
     const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
     const auto utf16le = [&](std::size_t pos) { return IsUtf16leText(pos); };

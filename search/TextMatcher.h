@@ -24,7 +24,8 @@ class TextMatcher {
   // True when one of the three decodings of the file contains the text. keepGoing is asked
   // between chunks; when it answers false the file is abandoned and counts as no match.
   // A file that cannot be opened or read to its end does not match, and neither does an
-  // empty one; an empty text is found in any other file.
+  // empty one. An empty text is found in any file whose first byte can be read; such a file is
+  // not read further.
   bool FileContainsText(const std::filesystem::path& file,
                         const std::function<bool()>& keepGoing) const;
 

@@ -53,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeRow{"HalfOfAUtf8SurrogatePair", "\xF0\x9F\x98\x80", std::u16string{char16_t{0xDE00}},
                 true},
         EdgeRow{"Cp936LeadBeforeTheTextShiftsIt", "\xB0\xD6\xD0\xCE\xC4", u"\u4E2D\u6587", false},
+        // A lead byte that no trail byte follows is a unit of its own, so the text after it is
+        // read from its first byte.
+        EdgeRow{"Cp936BlankAfterALoneLeadByte", "\x81 \xD6\xD0", u" \u4E2D", true},
+        EdgeRow{"Cp936DigitAfterALoneLeadByte",
+                "\xB0\xB0\xB0"
+                "1\xBA\xC5",
+                u"1\u53F7", true},
+        EdgeRow{"Cp936LineFeedHasItsOwnForm", "\xD6\xD0\n", u"\u4E2D\n", true},
         EdgeRow{"Cp936EuroByte",
                 "price \x80"
                 "5",

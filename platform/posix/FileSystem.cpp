@@ -155,11 +155,16 @@ bool PathExists(const std::filesystem::path& path) {
   return StatLong(path.native(), info);
 }
 
-std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
+FolderLookup LookUpFolder(const std::filesystem::path& folder) {
   struct stat info {};
-  if (!StatLong(folder.native(), info) || !S_ISDIR(info.st_mode))
-    return std::nullopt;
-  return FolderId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  if (!StatLong(folder.native(), info)) {
+    const bool refused = StatusFor(errno) == ListStatus::PermissionDenied;
+    return {refused ? FolderLookup::Result::Refused : FolderLookup::Result::Missing, {}};
+  }
+  if (!S_ISDIR(info.st_mode))
+    return {};
+  return {FolderLookup::Result::Found,
+          {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "search/TextMatcher.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -131,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{"BlankThenChinese", u" \u4E2D"},
                     TextRow{"DigitThenChinese", u"1\u53F7"},
                     TextRow{"TagAroundChinese", u"<\u6807\u9898>"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName);
 
 }  // namespace

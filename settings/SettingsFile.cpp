@@ -1,6 +1,10 @@
 #include "settings/SettingsFile.h"
 
+#include <system_error>
+
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "settings/FileReplace.h"
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
@@ -14,6 +18,19 @@ std::u16string AppDirFrom(const std::u16string& programFolder) {
 
 std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName) {
   return appDir + executableName + u".ini";
+}
+
+std::u16string SettingsPathFrom(const std::u16string& appDir, const std::u16string& executableName,
+                                const std::filesystem::path& userConfigHome) {
+  if (userConfigHome.empty() || platform::CanCreateFilesIn(platform::NativePath(appDir))) {
+    return IniPathFrom(appDir, executableName);
+  }
+  const std::filesystem::path folder = userConfigHome / "sorvane";
+  // A folder that cannot be made shows up as a settings file that cannot be written, which
+  // the program already lives with.
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return platform::DisplayText(folder / platform::NativePath(executableName + u".ini"));
 }
 
 void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir) {

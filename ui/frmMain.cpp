@@ -83,7 +83,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   programFolder_ = facts.programFolder;
   AppDir = AppDirFrom(facts.programFolder);
   setWindowTitle(ProgramCaption());
-  IniPath = IniPathFrom(AppDir, facts.executableName);
+  IniPath = SettingsPathFrom(AppDir, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }

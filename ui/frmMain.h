@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
@@ -32,6 +34,8 @@ class QPushButton;
 struct ProgramFacts {
   std::u16string programFolder = platform::ProgramFolder();
   std::u16string executableName = platform::ExecutableName();
+  // Where the settings go when the program's folder cannot take them.
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "MatcherFiles.h"
@@ -72,10 +73,10 @@ TEST_F(ReadError, FileThatCannotBeReadToItsEndDoesNotMatch) {
   for (std::size_t chunk : {std::size_t{16}, TextMatcher::kDefaultChunkSize}) {
     SCOPED_TRACE("chunk " + std::to_string(chunk));
     const auto file = FailingFile(3 * chunk, static_cast<off_t>(2 * chunk));
-    EXPECT_FALSE(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing));
+    EXPECT_EQ(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing), std::nullopt);
     EXPECT_GT(fault.injected, 0) << "the reader no longer reads through read()";
     fault = {};
-    EXPECT_TRUE(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing));
+    EXPECT_EQ(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing), Decoding::Utf8);
   }
 }
 

@@ -1,13 +1,11 @@
 #include "search/DecodedStream.h"
 
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
+#include "platform/TextUnits.h"
 #include "platform/Utf8.h"
-#include "search/Cp936Units.h"
 
 namespace {
-
-constexpr std::string_view kUtf16leBom = "\xFF\xFE";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsUtf8Continuation(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -26,9 +24,9 @@ std::u16string DecodeUtf16le(std::string_view bytes) {
 std::string_view MarkOf(Decoding decoding) {
   switch (decoding) {
     case Decoding::Utf16le:
-      return kUtf16leBom;
+      return platform::kUtf16leByteOrderMark;
     case Decoding::Utf8:
-      return kUtf8Bom;
+      return platform::kUtf8ByteOrderMark;
     case Decoding::Cp936:
       break;
   }
@@ -42,7 +40,9 @@ std::size_t CompleteUnitsLength(Decoding decoding, std::string_view bytes) {
     case Decoding::Utf16le:
       return bytes.size() - bytes.size() % 2;
     case Decoding::Cp936:
-      return Cp936Boundaries(bytes, false).At(bytes.size()) ? bytes.size() : bytes.size() - 1;
+      // An odd run of lead bytes at the end leaves its last byte waiting for the byte after it.
+      return platform::Cp936Boundaries(bytes, false).OddRunBefore(bytes.size()) ? bytes.size() - 1
+                                                                                : bytes.size();
     case Decoding::Utf8:
       break;
   }

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/CodePages.h"
+#include "platform/TextUnits.h"
 #include "platform/Utf8.h"
 #include "search/DecodedStream.h"
 
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsAscii(std::string_view bytes) {
   unsigned char any = 0;
@@ -38,10 +37,10 @@ bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {
   pending_.append(bytes);
   std::string_view data = pending_;
   if (atFileStart_ && charset_ == Charset::Utf8) {
-    if (data.size() < kUtf8Bom.size() && !atEnd)
+    if (data.size() < platform::kUtf8ByteOrderMark.size() && !atEnd)
       return false;  // too short to tell yet
-    if (data.starts_with(kUtf8Bom))
-      data.remove_prefix(kUtf8Bom.size());
+    if (data.starts_with(platform::kUtf8ByteOrderMark))
+      data.remove_prefix(platform::kUtf8ByteOrderMark.size());
   }
   atFileStart_ = false;
   const std::size_t complete = atEnd ? data.size() : CompleteLength(data);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/TextUnits.h"
 #include "search/DecodedStream.h"
 
 namespace {
@@ -12,13 +13,6 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 // A line longer than this keeps only its last part until the text turns up in it.
 constexpr std::size_t kLineLimit = std::size_t{64} << 10;
 constexpr char16_t kEllipsis = u'\u2026';
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The excerpt's first and last unit: about the excerpt length around the match, more after it
 // where the line starts soon before, never splitting a surrogate pair.
@@ -29,9 +23,9 @@ std::pair<std::size_t, std::size_t> ExcerptBounds(std::u16string_view line, std:
   std::size_t start = matchAt > before ? matchAt - before : 0;
   std::size_t end = std::min(line.size(), start + length);
   start = end > length ? std::min(start, end - length) : 0;
-  if (start > 0 && IsLowSurrogate(line[start]))
+  if (start > 0 && platform::IsLowSurrogate(line[start]))
     --start;
-  if (end < line.size() && end > 0 && IsHighSurrogate(line[end - 1]))
+  if (end < line.size() && end > 0 && platform::IsHighSurrogate(line[end - 1]))
     ++end;
   return {start, end};
 }

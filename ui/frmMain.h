@@ -151,6 +151,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
+  int resultViewWidth() const;
 
   // Main window state
   SearchState state_;

@@ -4,11 +4,18 @@
 
 #include "app/TrueColorIcon.h"
 #include "app/XPTheme.h"
+#include "ui/QtTranslations.h"
 #include "ui/frmMain.h"
 
 int Main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Names the installed menu entry, so a Wayland shell shows the window with its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorvane.sorvane"));
   EnableVisualStyles();
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtChineseTranslations();
+  if (qtTexts) {
+    QApplication::installTranslator(qtTexts.get());
+  }
 
   frmMain window;
   ProgramFacts facts;

@@ -75,7 +75,7 @@ int Tree(const std::u16string& text, char** folders, int count) {
   long matcherFound = 0;
   for (const auto& file : files)
     plainFound += PlainContains(file, needle, buffer, bytes);  // warms the page cache
-  const TextMatcher matcher(text);
+  const sorvane::TextMatcher matcher(text);
   const auto keepGoing = [] { return true; };
   const double plain = BestSeconds([&] {
     std::size_t ignored = 0;
@@ -85,7 +85,7 @@ int Tree(const std::u16string& text, char** folders, int count) {
   const double fast = BestSeconds([&] {
     matcherFound = 0;
     for (const auto& file : files)
-      matcherFound += matcher.FileContainsText(file, keepGoing);
+      matcherFound += matcher.FileContainsText(file, keepGoing).has_value();
   });
   std::printf("files %zu, bytes %zu, found by memmem %ld, by the matcher %ld\n", files.size(),
               bytes, plainFound, matcherFound);
@@ -102,10 +102,10 @@ long PeakKiB() {
 
 int File(const std::u16string& text, const char* file) {
   const long before = PeakKiB();
-  const TextMatcher matcher(text);
+  const sorvane::TextMatcher matcher(text);
   long chunks = 0;
   const auto start = Clock::now();
-  const bool found = matcher.FileContainsText(file, [&] { return ++chunks, true; });
+  const bool found = matcher.FileContainsText(file, [&] { return ++chunks, true; }).has_value();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const long after = PeakKiB();
   std::printf("found %d, %ld chunks, %.3f s, peak memory %ld KiB before, %ld KiB after (+%ld)\n",

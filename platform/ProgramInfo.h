@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 // Facts about the running program and the system clock.
 namespace platform {
@@ -19,6 +21,11 @@ std::u16string ProgramFolder();
 
 // The executable's file name without its extension ("sorvane" for sorvane or sorvane.exe).
 std::u16string ExecutableName();
+
+// The same two in native form, for building paths: a folder whose name is not valid in the
+// system's encoding keeps it.
+std::filesystem::path ProgramFolderPath();
+std::filesystem::path ExecutableStem();
 
 // Milliseconds from the system tick counter; wraps around like a 32-bit count.
 std::uint32_t TickCount();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 (CMake preset "windows"): one statically
-# linked GUI executable, build-windows/sorvane.exe, with the version, icon group and manifest
+# linked GUI executable, build/windows/sorvane.exe, with the version, icon group and manifest
 # built in and nothing beside it. Lists the DLLs it imports and fails when one of them does
 # not ship with Windows.
 #
@@ -16,7 +16,7 @@ targets=("$@")
 cmake --preset windows -Wno-dev >/dev/null
 cmake --build --preset windows -j "${SORVANE_JOBS:-$(nproc)}" --target "${targets[@]}"
 
-exe=build-windows/sorvane.exe
+exe=build/windows/sorvane.exe
 [ -f "$exe" ] || exit 0
 # The DLLs every Windows since XP carries; anything else would have to be shipped beside it.
 system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|msvcrt|advapi32)\.dll$'

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Sorvane needs, skipping
-# those already present. Usage: scripts/install-deps.sh run|test
+# those already present, and says which it installs. Usage: scripts/install-deps.sh run|test
 set -euo pipefail
 
 # Building and starting the program.
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev            # the window (Qt 6 Widgets)
+  qt6-translations-l10n   # Qt's own dialog texts in Chinese
   fonts-wqy-microhei      # a CJK font, so the Chinese captions render
 )
 # Running every test, natively and for Windows under Wine.
@@ -19,6 +20,9 @@ test_packages=(
   fonts-wine                             # Wine's own fonts (window captions, dialogs)
   xvfb                                   # a virtual X display for the Windows window under Wine
   locales                                # a Chinese locale, so Wine runs on code page 936
+  dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
+  desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons
+  clang-format                           # the format check (version 14 on Debian 12)
 )
 
 case "${1:-}" in
@@ -35,8 +39,16 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# sudo drops DEBIAN_FRONTEND from the environment, so it is passed on the command line.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
+elif command -v sudo >/dev/null; then
+  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
+else
+  echo "These packages are missing: ${missing[*]}" >&2
+  echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run again." >&2
+  exit 1
+fi
+echo "Installing the missing packages: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

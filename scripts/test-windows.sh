@@ -4,13 +4,13 @@
 # ANSI code page is 936 (Simplified Chinese), on a virtual X display for the window tests.
 # Exits non-zero when a test fails.
 #
-# Usage: scripts/test-windows.sh            (build folder: build-windows)
+# Usage: scripts/test-windows.sh            (build folder: build/windows)
 # Needs: g++-mingw-w64-x86-64-posix, binutils-mingw-w64-x86-64, wine, wine64, fonts-wine,
 # locales, xvfb, googletest.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-windows
+build=$root/build/windows
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 

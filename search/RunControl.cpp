@@ -1,27 +1,24 @@
 #include "search/RunControl.h"
 
 #include <string>
-#include <string_view>
 
+#include "platform/Blanks.h"
 #include "platform/ProgramInfo.h"
 #include "search/ExtensionFilter.h"
 #include "search/SearchFolder.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::int16_t kFlashSeconds = 3;
-
-// Blanks are the space character only.
-bool IsBlankOrEmpty(std::u16string_view text) {
-  return text.find_first_not_of(u' ') == std::u16string_view::npos;
-}
 
 // The first input box that stops a press, if any: the folder and the filter must hold more
 // than blanks, while a search text of blanks is a valid one.
 bool FlashEmptyInput(RunView& view) {
   for (InputBox box : {InputBox::Folder, InputBox::Filter}) {
-    if (IsBlankOrEmpty(view.InputText(box))) {
+    if (platform::IsBlankOrEmpty(view.InputText(box))) {
       view.FlashControl(box, kFlashSeconds);
       return true;
     }
@@ -115,3 +112,5 @@ std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparat
   text.append(thousandths.begin(), thousandths.end());
   return text + u"秒";
 }
+
+}  // namespace sorvane

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace sorvane {
+
 // An input box with a drop-down history: an edit text and an ordered list of entries,
 // position 0 the most recent. The window adapts its combo boxes to it; tests use vectors.
 class HistoryBox {
@@ -16,10 +18,12 @@ class HistoryBox {
   virtual void AppendEntry(const std::u16string& entry) = 0;
 };
 
-// The four history boxes in the order they are processed and stored.
+// The four history boxes; HistorySections (settings/HistoryKeys.h) gives each one's section.
 struct HistoryBoxes {
-  HistoryBox& folder;   // section "Directory"
-  HistoryBox& filter;   // section "Filter"
-  HistoryBox& pattern;  // section "Pattern"
-  HistoryBox& editor;   // section "Editor"
+  HistoryBox& folder;
+  HistoryBox& filter;
+  HistoryBox& pattern;
+  HistoryBox& editor;
 };
+
+}  // namespace sorvane

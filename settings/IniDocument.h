@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,19 +10,21 @@
 #include <utility>
 #include <vector>
 
+namespace sorvane {
+
 // A settings file held in memory, read and changed by the rules of the Windows profile-string
 // functions so that files stay interchangeable with them. Changes touch only the values and
 // lines they must: every other byte of the file is kept as it was.
 class IniDocument {
  public:
   // The document of the file at path; a missing or unreadable file gives an empty document.
-  static IniDocument Load(const std::u16string& path);
+  static IniDocument Load(const std::filesystem::path& path);
 
   // The document of a file's bytes. Bytes that start with FF FE are read as UTF-16LE, as the
   // Windows functions do; other bytes are in the ANSI code page, after an optional UTF-8 mark.
   static IniDocument FromBytes(std::string_view bytes);
 
-  // The value under key in the first section named section (letter case and surrounding blanks
+  // The value under key in the first section named section (letter case and surrounding white space
   // ignored), one outer pair of quotes removed, cut to 254 ANSI bytes at a character boundary.
   // Nothing when the section or the key is missing. Changes not yet saved are seen.
   std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
@@ -36,15 +39,17 @@ class IniDocument {
 
   // Replaces the file at path with Bytes() in one step (see ReplaceFileAtomically). Returns false
   // when nothing was written.
-  bool Save(const std::u16string& path) const;
+  bool Save(const std::filesystem::path& path) const;
 
  private:
   enum class Encoding { Ansi, Utf16Le };
 
-  // Where a key line's name and value lie in units_, blanks around them excluded.
+  // A key line: its name as the lookups compare it, and where its value lies in units_, white
+  // space around it excluded. A line without "=" is a key without a value: a read gives the
+  // default, a write adds "=" and the value to the line.
   struct KeyLine {
-    std::size_t nameBegin = 0;
-    std::size_t nameEnd = 0;
+    std::u16string foldedName;
+    bool hasEquals = false;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
   };
@@ -52,12 +57,12 @@ class IniDocument {
   // The first copy of a section; later copies are never searched.
   struct Section {
     std::vector<KeyLine> keys;    // in file order, so the first copy of a name is found first
-    std::size_t insertAt = 0;     // just past the last key line, or the header when it has none
+    std::size_t insertAt = 0;     // past the last key line with "=", or the header when none
     bool lineEndMissing = false;  // the line before insertAt ends the file without a line end
   };
 
   struct Change {
-    std::u16string section;  // as the caller spelled it, blanks removed
+    std::u16string section;  // as the caller spelled it, white space removed
     std::u16string key;
     std::u16string units;  // the written form in the file's code units
   };
@@ -73,6 +78,8 @@ class IniDocument {
   const KeyLine* FindKey(const Section& section, std::u16string_view foldedName) const;
   const Change* FindChange(const std::u16string& foldedSection,
                            const std::u16string& foldedKey) const;
+  std::u16string Decoded(std::u16string_view units) const;
+  std::u16string FoldedName(std::u16string_view units) const;
   std::u16string ValueText(std::u16string_view units) const;
   std::u16string ToUnits(std::u16string_view text) const;
   Plan PlanChanges() const;
@@ -87,3 +94,5 @@ class IniDocument {
   std::vector<Change> changes_;
   std::map<std::pair<std::u16string, std::u16string>, std::size_t> changeIndex_;  // folded names
 };
+
+}  // namespace sorvane

@@ -1,18 +1,21 @@
 #include "settings/IniText.h"
 
 #include "platform/CodePages.h"
+#include "platform/TextUnits.h"
+
+namespace sorvane {
 
 namespace ini {
 
-bool IsBlank(char16_t unit) {
+bool IsIniSpace(char16_t unit) {
   return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == u'\x1a';
 }
 
-std::u16string_view TrimBlanks(std::u16string_view units) {
-  while (!units.empty() && IsBlank(units.front())) {
+std::u16string_view TrimIniSpaces(std::u16string_view units) {
+  while (!units.empty() && IsIniSpace(units.front())) {
     units.remove_prefix(1);
   }
-  while (!units.empty() && IsBlank(units.back())) {
+  while (!units.empty() && IsIniSpace(units.back())) {
     units.remove_suffix(1);
   }
   return units;
@@ -25,14 +28,11 @@ bool HasOuterQuotes(std::u16string_view units) {
          (units.front() == u'"' || units.front() == u'\'');
 }
 
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 }  // namespace
+
+std::u16string_view CutAtNul(std::u16string_view units) {
+  return units.substr(0, units.find(u'\0'));
+}
 
 std::u16string_view Unquote(std::u16string_view units) {
   return HasOuterQuotes(units) ? units.substr(1, units.size() - 2) : units;
@@ -49,13 +49,13 @@ std::u16string FoldCase(std::u16string_view name) {
 }
 
 std::u16string WrittenForm(std::u16string_view value) {
-  std::u16string form(value);
+  std::u16string form(CutAtNul(value));
   for (char16_t& unit : form) {
     if (unit == u'\r' || unit == u'\n') {
       unit = u' ';
     }
   }
-  const bool changesOnRead = TrimBlanks(form).size() != form.size() || HasOuterQuotes(form);
+  const bool changesOnRead = TrimIniSpaces(form).size() != form.size() || HasOuterQuotes(form);
   return changesOnRead ? u'"' + form + u'"' : form;
 }
 
@@ -67,7 +67,8 @@ std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
   std::size_t kept = 0;
   while (kept < text.size()) {
     std::size_t width = 1;
-    if (IsHighSurrogate(text[kept]) && kept + 1 < text.size() && IsLowSurrogate(text[kept + 1])) {
+    if (platform::IsHighSurrogate(text[kept]) && kept + 1 < text.size() &&
+        platform::IsLowSurrogate(text[kept + 1])) {
       width = 2;
     }
     bytes += platform::ToAnsi(std::u16string_view(text).substr(kept, width)).size();
@@ -81,3 +82,5 @@ std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
 }
 
 }  // namespace ini
+
+}  // namespace sorvane

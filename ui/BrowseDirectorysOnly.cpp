@@ -12,12 +12,13 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
   return QDir::toNativeSeparators(dialog.ChooseFolder(owner, title, initialDir));
 }
 
-QString BrosweCmdClick(QWidget* owner, const QString& boxText, FolderDialog& dialog) {
+QString BrosweCmdClick(QWidget* owner, const QString& boxText, const QString& programFolder,
+                       FolderDialog& dialog) {
   const auto choose = [&](const std::u16string& initial) {
     return BrowseForFolder(owner, kFolderBrowserTitle.toString(),
                            QString::fromStdU16String(initial), dialog)
         .toStdU16String();
   };
   return QString::fromStdU16String(
-      ::BrosweCmdClick(boxText.toStdU16String(), platform::ProgramFolder(), choose));
+      sorvane::BrosweCmdClick(boxText.toStdU16String(), programFolder.toStdU16String(), choose));
 }

@@ -26,7 +26,7 @@ void BrowseEditorCmdClick(QWidget* owner, const std::function<void(const QString
     return ShowOpenFileDialog(owner, EditorFilters(), kEditorDialogTitle.toString(), dialog)
         .toStdU16String();
   };
-  ::BrowseEditorCmdClick(
+  sorvane::BrowseEditorCmdClick(
       choose, [&](const std::u16string& path) { setEditorText(QString::fromStdU16String(path)); },
       saveHistory);
 }

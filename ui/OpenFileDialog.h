@@ -10,8 +10,8 @@
 
 class QWidget;
 
-inline constexpr QStringView kEditorDialogTitle{pickers::kEditorDialogTitle.data(),
-                                                pickers::kEditorDialogTitle.size()};
+inline constexpr QStringView kEditorDialogTitle{sorvane::kEditorDialogTitleText.data(),
+                                                sorvane::kEditorDialogTitleText.size()};
 
 // The editor dialog's filters, "程序" then "所有文件". Where programs carry no extension
 // (every system but Windows) both offer every file.

@@ -1,21 +1,30 @@
 #include "ui/ResultListModel.h"
 
-void ResultListModel::append(const SearchResult& result) {
-  rows_.push_back({result.nativePath.native(), result.displayPath});
+void ResultListModel::append(const sorvane::SearchResult& result) {
+  rows_.push_back({result.nativePath.native(), result.displayPath, result.decoding});
 }
 
-SearchResult ResultListModel::at(int row) const {
-  return {std::filesystem::path(row_(row).native), row_(row).display};
+sorvane::SearchResult ResultListModel::at(int row) const {
+  return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding};
+}
+
+std::vector<std::u16string> ResultListModel::shownTexts() const {
+  std::vector<std::u16string> texts;
+  texts.reserve(static_cast<std::size_t>(publishedCount_));
+  for (int row = 0; row < publishedCount_; ++row) {
+    texts.push_back(displayText(row));
+  }
+  return texts;
 }
 
 int ResultListModel::publish() {
   const int total = static_cast<int>(rows_.size());
-  if (total == published_) {
+  if (total == publishedCount_) {
     return -1;
   }
-  const int first = published_;
+  const int first = publishedCount_;
   beginInsertRows(QModelIndex(), first, total - 1);
-  published_ = total;
+  publishedCount_ = total;
   endInsertRows();
   return first;
 }
@@ -23,17 +32,20 @@ int ResultListModel::publish() {
 void ResultListModel::clear() {
   beginResetModel();
   rows_.clear();
-  published_ = 0;
+  publishedCount_ = 0;
   endResetModel();
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : published_;
+  return parent.isValid() ? 0 : publishedCount_;
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= published_) {
+  if (!index.isValid() || index.row() >= publishedCount_) {
     return {};
+  }
+  if (role == Qt::ToolTipRole && toolTipSource_) {
+    return toolTipSource_(at(index.row()));
   }
   if (role != Qt::DisplayRole) {
     return {};

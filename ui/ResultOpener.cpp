@@ -2,8 +2,8 @@
 
 #include "ui/shared/ResultOpener.h"
 
-void OpenResult(const QString& editorText, const SearchResult* selected,
+void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
-                EditorLauncher& launcher) {
-  ::OpenResult(editorText.toStdU16String(), selected, flashEditor, saveHistory, launcher);
+                sorvane::EditorLauncher& launcher) {
+  sorvane::OpenResult(editorText.toStdU16String(), selected, flashEditor, saveHistory, launcher);
 }

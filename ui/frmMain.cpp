@@ -13,12 +13,14 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "platform/PathText.h"
 #include "search/RunControl.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/ComboHistoryBox.h"
 #include "ui/OpenFileDialog.h"
+#include "ui/QtFileManager.h"
 #include "ui/ResultListModel.h"
 #include "ui/ResultOpener.h"
 
@@ -48,8 +50,12 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     services_.fileDialog = ownFileDialog_.get();
   }
   if (!services_.editorLauncher) {
-    ownEditorLauncher_ = std::make_unique<ProcessEditorLauncher>();
+    ownEditorLauncher_ = std::make_unique<sorvane::ProcessEditorLauncher>();
     services_.editorLauncher = ownEditorLauncher_.get();
+  }
+  if (!services_.fileManager) {
+    ownFileManager_ = std::make_unique<QtFileManager>();
+    services_.fileManager = ownFileManager_.get();
   }
   if (!services_.quit) {
     services_.quit = [] { QCoreApplication::exit(0); };
@@ -63,6 +69,9 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   buildLayout();
+  for (sorvane::InputBox box : sorvane::kInputBoxes) {
+    historyBoxes_.emplace_back(*comboFor(box));
+  }
   connectHandlers();
   sorvaneCmb->setFocus();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -72,15 +81,16 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-SearchResult frmMain::resultAt(int row) const {
-  return results_->at(row);
+sorvane::SearchResult frmMain::resultAt(int row) const {
+  return resultModel_->at(row);
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
-  programFolder_ = facts.programFolder;
-  AppDir = AppDirFrom(facts.programFolder);
+  programFolder_ = platform::DisplayText(facts.programFolder);
+  AppDir = sorvane::AppDirFrom(programFolder_);
   setWindowTitle(ProgramCaption());
-  IniPath = IniPathFrom(AppDir, facts.executableName);
+  IniPath =
+      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }
@@ -89,9 +99,8 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  WriteFirstRunDefaults(IniPath, AppDir);
-  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
-  LoadHistories(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 
 void frmMain::connectHandlers() {
@@ -100,34 +109,29 @@ void frmMain::connectHandlers() {
   connect(resultLst, &QTableView::doubleClicked, this, &frmMain::resultLstDblClick);
   connect(BrosweCmd, &QPushButton::clicked, this, &frmMain::BrosweCmdClick);
   connect(BrowseEditorCmd, &QPushButton::clicked, this, &frmMain::BrowseEditorCmdClick);
+  connectResultActions();
 }
 
 void frmMain::SorvaneCmdClick() {
   // Events still delivered while a closed window winds its run down must not start another.
   if (!closing_) {
-    ::SorvaneCmdClick(state_, *this);
+    sorvane::SorvaneCmdClick(state_, *this);
   }
 }
 
+// Enter on a result and the context menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  int firstRow = -1;
-  for (const QModelIndex& index : resultLst->selectionModel()->selectedIndexes()) {
-    if (firstRow < 0 || index.row() < firstRow) {
-      firstRow = index.row();
-    }
-  }
-  std::optional<SearchResult> first;
-  if (firstRow >= 0) {
-    first = results_->at(firstRow);
-  }
+  const std::optional<sorvane::SearchResult> first = selectedResult();
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
-      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      [this] { FlashControl(sorvane::InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
       *services_.editorLauncher);
 }
 
 void frmMain::BrosweCmdClick() {
-  const QString chosen = ::BrosweCmdClick(this, folderCmb->currentText(), *services_.folderDialog);
+  const QString chosen =
+      ::BrosweCmdClick(this, folderCmb->currentText(), QString::fromStdU16String(programFolder_),
+                       *services_.folderDialog);
   if (!closing_) {
     folderCmb->setEditText(chosen);
   }

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +13,22 @@
 #include <QElapsedTimer>
 
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
+#include "search/ResultActions.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "settings/HistoryBox.h"
+#include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
-#include "ui/EditorLauncher.h"
+#include "ui/FileManager.h"
+#include "ui/shared/EditorLauncher.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMimeData;
 class QTableView;
 class ResultListModel;
 class QPushButton;
@@ -28,19 +36,22 @@ class QPushButton;
 // What the load handler learns about the running program. Tests point it at a temporary
 // program folder so that the settings file lands there.
 struct ProgramFacts {
-  std::u16string programFolder = platform::ProgramFolder();
-  std::u16string executableName = platform::ExecutableName();
+  std::filesystem::path programFolder = platform::ProgramFolderPath();
+  std::filesystem::path executableName = platform::ExecutableStem();
+  // Where the settings go when the program's folder cannot take them.
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
 };
 
-// The services behind the modal dialogs, the message box, the editor launch and the end of
-// the program. A null or empty member means the real one; tests pass doubles so that nothing
-// ever blocks on a modal dialog.
+// The services behind the modal dialogs, the message box, the editor launch, the file
+// manager and the end of the program. A null or empty member means the real one; tests pass doubles
+// so that nothing ever blocks on a modal dialog.
 struct WindowServices {
   FolderDialog* folderDialog = nullptr;
   FileDialog* fileDialog = nullptr;
-  EditorLauncher* editorLauncher = nullptr;
+  sorvane::EditorLauncher* editorLauncher = nullptr;
+  FileManager* fileManager = nullptr;
   std::function<void(const QString&)> criticalMessage;
   std::function<void()> quit;
 };
@@ -48,7 +59,7 @@ struct WindowServices {
 // The program's one window: its layout, the main window state and the handlers. It is the
 // view the search run reports to; label updates are held back to frame rate and shown exactly
 // once a run ends.
-class frmMain : public QDialog, public RunView, public ProgressDisplay {
+class frmMain : public QDialog, public sorvane::RunView, public sorvane::ProgressDisplay {
   Q_OBJECT
 
  public:
@@ -59,25 +70,25 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   // text, run flags, then the settings file's first-run defaults and the four history lists.
   void Load(const ProgramFacts& facts = {});
 
-  const SearchState& state() const { return state_; }
+  const sorvane::SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
-  const std::u16string& iniPath() const { return IniPath; }
+  const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
-  SearchResult resultAt(int row) const;
+  sorvane::SearchResult resultAt(int row) const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
 
   // SearchView
-  ProgressDisplay& Progress() override { return *this; }
-  void AppendResult(const SearchResult& result) override;
+  sorvane::ProgressDisplay& Progress() override { return *this; }
+  void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
   bool PumpEvents() override;
 
   // RunView
-  std::u16string InputText(InputBox box) const override;
-  void FlashControl(InputBox box, std::int16_t seconds) override;
+  std::u16string InputText(sorvane::InputBox box) const override;
+  void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
   void SaveHistory() override;
   void RunStarted() override;
   void RunEnded() override;
@@ -96,6 +107,10 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -120,19 +135,32 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrosweCmdClick();
   void BrowseEditorCmdClick();
 
-  QComboBox* comboFor(InputBox box) const;
+  // The result list's keys, context menu and tips, and folders dropped on the window.
+  void connectResultActions();
+  std::optional<sorvane::SearchResult> selectedResult() const;
+  bool resultListKeyPress(QKeyEvent* event);
+  void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
+  void runResultAction(sorvane::ResultAction action);
+  QString resultTip(const sorvane::SearchResult& result) const;
+  bool filterResultListEvent(QObject* watched, QEvent* event);
+  bool filterDropOnInputBox(QEvent* event);
+  bool takeDrop(const QMimeData* data);
+
+  QComboBox* comboFor(sorvane::InputBox box) const;
+  sorvane::HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
+  int resultViewWidth() const;
 
   // Main window state
-  SearchState state_;
-  std::u16string IniPath;
+  sorvane::SearchState state_;
+  std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
-  std::u16string programFolder_;
-  ResultListModel* results_ = nullptr;
-  int widestResult_ = 0;  // the natural width of the widest result shown, in pixels
+  std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
+  ResultListModel* resultModel_ = nullptr;
+  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {
@@ -148,10 +176,14 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::chrono::milliseconds flashSecond_{1000};
   bool closing_ = false;
 
+  // The input boxes as the history rules see them, in the order of kInputBoxes.
+  std::vector<ComboHistoryBox> historyBoxes_;
+
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderDialog> ownFolderDialog_;
   std::unique_ptr<FileDialog> ownFileDialog_;
-  std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<sorvane::EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<FileManager> ownFileManager_;
   WindowServices services_;
 
   // Controls

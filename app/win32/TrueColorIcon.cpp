@@ -12,7 +12,7 @@ namespace {
 std::u16string IconSource(const std::u16string& file) {
   if (!file.empty() && platform::PathExists(platform::NativePath(file)))
     return file;
-  return AppDirFrom(platform::ProgramFolder()) + platform::ExecutableName() + u".exe";
+  return sorvane::AppDirFrom(platform::ProgramFolder()) + platform::ExecutableName() + u".exe";
 }
 
 }  // namespace

@@ -37,11 +37,19 @@ Handle OpenForQuery(const std::wstring& longPath) {
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// On failure the last error is still the one that made it fail.
 std::optional<BY_HANDLE_FILE_INFORMATION> TargetInformation(const std::wstring& longPath) {
-  Handle handle = OpenForQuery(longPath);
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!handle.IsValid() || !GetFileInformationByHandle(handle.get(), &info))
+  DWORD error = ERROR_SUCCESS;
+  {
+    Handle handle = OpenForQuery(longPath);
+    if (!handle.IsValid() || !GetFileInformationByHandle(handle.get(), &info))
+      error = GetLastError();
+  }
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
     return std::nullopt;
+  }
   return info;
 }
 
@@ -69,10 +77,6 @@ bool IsFolder(DWORD attributes) {
 
 bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-ListStatus StatusFor(DWORD error) {
-  return error == ERROR_ACCESS_DENIED ? ListStatus::PermissionDenied : ListStatus::Failed;
 }
 
 std::wstring WithSeparator(std::wstring folder) {
@@ -103,7 +107,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
     DWORD error = GetLastError();
     // A drive's root has no "." entry, so an empty root reports that nothing matched.
     if (error != ERROR_FILE_NOT_FOUND || !FolderExists(folder))
-      listing.status = StatusFor(error);
+      listing.status = ListStatus::Failed;
     return listing;
   }
   do {
@@ -111,7 +115,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
   } while (FindNextFileW(find, &entry));
   DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_FILES)
-    listing.status = StatusFor(error);  // the entries so far stay
+    listing.status = ListStatus::Failed;  // the entries so far stay
   FindClose(find);
   return listing;
 }
@@ -135,12 +139,17 @@ bool PathExists(const std::filesystem::path& path) {
   return TargetAttributes(LongPath(path)).has_value();
 }
 
-std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
+FolderLookup LookUpFolder(const std::filesystem::path& folder) {
   auto info = TargetInformation(LongPath(folder));
-  if (!info || !IsFolder(info->dwFileAttributes))
-    return std::nullopt;
-  return FolderId{info->dwVolumeSerialNumber,
-                  static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
+  if (!info) {
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
+    return {refused ? FolderLookup::Result::Refused : FolderLookup::Result::Missing, {}};
+  }
+  if (!IsFolder(info->dwFileAttributes))
+    return {};
+  return {FolderLookup::Result::Found,
+          {info->dwVolumeSerialNumber,
+           static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow}};
 }
 
 }  // namespace platform

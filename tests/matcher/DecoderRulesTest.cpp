@@ -6,6 +6,9 @@
 
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
+#include "tests/common/RowName.h"
+
+namespace sorvane {
 
 namespace {
 
@@ -16,10 +19,6 @@ struct DecodeRow {
 };
 void PrintTo(const DecodeRow& row, std::ostream* out) {
   *out << row.name;
-}
-
-std::string RowName(const testing::TestParamInfo<DecodeRow>& row) {
-  return row.param.name;
 }
 
 class Utf8Decoding : public testing::TestWithParam<DecodeRow> {};
@@ -86,3 +85,5 @@ TEST(Cp936Encoding, GivesBytesOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

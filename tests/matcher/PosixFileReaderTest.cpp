@@ -12,6 +12,8 @@
 #include "platform/FileSystem.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 namespace {
 
 TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
@@ -46,7 +48,8 @@ TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
   }
   std::ofstream("file.txt") << "a needle here";
 
-  const bool found = TextMatcher(u"needle").FileContainsText(deep / "file.txt", KeepGoing);
+  const bool found =
+      TextMatcher(u"needle").FileContainsText(deep / "file.txt", KeepGoing).has_value();
 
   unlink("file.txt");
   for (; depth > 0; --depth) {
@@ -58,3 +61,5 @@ TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

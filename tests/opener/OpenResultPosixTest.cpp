@@ -14,21 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "search/SearchResult.h"
-#include "ui/EditorLauncher.h"
+#include "tests/common/FakeDialogs.h"
+#include "tests/common/RowName.h"
 #include "ui/ResultOpener.h"
+#include "ui/shared/EditorLauncher.h"
+
+namespace sorvane {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingLauncher final : public EditorLauncher {
- public:
-  bool Launch(const fs::path& editor, const fs::path& file) override {
-    calls.push_back({editor, file});
-    return true;
-  }
-  std::vector<std::pair<fs::path, fs::path>> calls;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -99,13 +94,13 @@ TEST_P(EditorCheckTest, FlashesOrSavesThenLaunchesTrimmedEditor) {
   if (row.accepted) {
     EXPECT_EQ(flashes_, 0);
     EXPECT_EQ(saves_, 1);
-    ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].first, folder_ / "editor");
-    EXPECT_EQ(launcher.calls[0].second, result_.nativePath);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].editor, folder_ / "editor");
+    EXPECT_EQ(launcher.launches[0].file, result_.nativePath);
   } else {
     EXPECT_EQ(flashes_, 1);
     EXPECT_EQ(saves_, 0);
-    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(launcher.launches.empty());
   }
 }
 
@@ -118,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditorRow{"HiddenFileFlashes", "{dir}/.editor", false},
                     EditorRow{"TabIsNotABlankAndFlashes", "\t{dir}/editor", false},
                     EditorRow{"LeadingAndTrailingBlanksAreTrimmed", "  {dir}/editor ", true}),
-    [](const testing::TestParamInfo<EditorRow>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
   RecordingLauncher launcher;
@@ -126,7 +121,7 @@ TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
       Text("{dir}/editor"), nullptr, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
   EXPECT_EQ(flashes_, 0);
   EXPECT_EQ(saves_, 1);
-  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_TRUE(launcher.launches.empty());
 }
 
 struct ResultName {
@@ -161,7 +156,7 @@ class RealEditorTest : public OpenerFolder, public testing::WithParamInterface<R
 
 TEST_P(RealEditorTest, ResultPathArrivesAsOneUnchangedArgument) {
   const SearchResult result{folder_ / GetParam().fileName, u"(shown text is not used)"};
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
 
   OpenResult(
       Text(" {dir}/fake-editor"), &result, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
@@ -181,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultName{"Chinese", "中文 文件名.txt"},
                     ResultName{"BytesThatAreNotUtf8", "not utf-8 \xff\xfe\x80.txt"},
                     ResultName{"NewlineAndBackslash", "line\nbreak\\back.txt"}),
-    [](const testing::TestParamInfo<ResultName>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
   WriteFile(folder_ / "quick-editor", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(folder_ / "quick-editor", fs::perms::owner_all);
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
 
   ASSERT_TRUE(launcher.Launch(folder_ / "quick-editor", folder_ / "opened"));
   ASSERT_TRUE(WaitForFile(folder_ / "opened"));
@@ -197,7 +192,7 @@ TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
 
 TEST_F(OpenerFolder, EditorThatCannotStartIsNotReported) {
   // An ordinary file passes the check but is not executable.
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
   EXPECT_FALSE(launcher.Launch(folder_ / "editor", result_.nativePath));
   OpenResult(
       Text("{dir}/editor"), &result_, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
@@ -206,3 +201,5 @@ TEST_F(OpenerFolder, EditorThatCannotStartIsNotReported) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

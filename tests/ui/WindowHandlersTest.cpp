@@ -7,6 +7,8 @@
 #include "WindowFixture.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 // A double-click as a user makes it: the item view reacts to the second press only after a
@@ -48,6 +50,13 @@ TEST_F(WindowTest, FolderButtonPutsTheChosenFolderInTheFolderBox) {
   EXPECT_EQ(box("folderCmb")->count(), 1) << "the history lists stay as they were";
 }
 
+TEST_F(WindowTest, FolderButtonOnABlankBoxOpensOnTheLoadedProgramFolder) {
+  box("folderCmb")->setEditText(QStringLiteral("  "));
+  control<QPushButton>("BrosweCmd")->click();
+  EXPECT_EQ(folderDialog.seenInitialDir, QString::fromStdU16String(programFolder()));
+  EXPECT_EQ(box("folderCmb")->currentText(), QString::fromStdU16String(programFolder()));
+}
+
 TEST_F(WindowTest, EditorButtonSetsTheEditorAndSavesTheHistoriesAtOnce) {
   fileDialog.answer = QStringLiteral("/usr/bin/picked");
   control<QPushButton>("BrowseEditorCmd")->click();
@@ -60,3 +69,5 @@ TEST_F(WindowTest, EditorButtonSetsTheEditorAndSavesTheHistoriesAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Recorder.h"
-#include "platform/ProcessStart.h"
+#include "platform/StartDetached.h"
 #include "platform/win32/CommandLine.h"
 #include "tests/windows/TempFolder.h"
 

@@ -28,8 +28,9 @@ void WindowTest::makeWindow(WindowServices services) {
   window = std::make_unique<frmMain>(std::move(services));
   window->setFlashSecondLength(30);
   ProgramFacts facts;
-  facts.programFolder = U16(programFolder().native());
-  facts.executableName = u"sorvane";
+  facts.programFolder = programFolder();
+  facts.executableName = L"sorvane";
+  facts.userConfigHome.clear();
   facts.setIcon = [](HWND shown) { SetTrueColorIcon(shown, u"", 0); };
   window->Load(facts);
   window->Show();

@@ -49,7 +49,7 @@ class FakeFileChooser final : public FileChooser {
   std::u16string answer;  // empty: a cancel
 };
 
-class RecordingLauncher final : public EditorLauncher {
+class RecordingLauncher final : public sorvane::EditorLauncher {
  public:
   struct Launch {
     std::filesystem::path editor;

@@ -7,6 +7,8 @@
 #include "ui/win32/OpenFileDialog.h"
 #include "ui/win32/WideText.h"
 
+using sorvane::ReadIniValue;
+
 namespace {
 
 LPARAM RowPoint(HWND list, int row) {

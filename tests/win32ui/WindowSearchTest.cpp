@@ -6,6 +6,8 @@
 #include "WindowFixture.h"
 #include "settings/iniFile.h"
 
+using sorvane::ReadIniValue;
+
 namespace {
 
 std::vector<std::u16string> Sorted(std::vector<std::u16string> rows) {
@@ -48,7 +50,7 @@ TEST_F(WindowTest, SearchListsTheFilesOfEveryDecodingAndShowsTheCountsAfterTheRu
 TEST_F(WindowTest, SearchSavesTheHistoriesToTheSettingsFileBesideTheProgram) {
   setText(ControlId::editorCmb, u"C:\\editor.exe");  // with a blank editor nothing is saved
   search(treeText(), u"txt", u"needle");
-  const std::u16string ini = U16((programFolder() / L"sorvane.ini").native());
+  const std::filesystem::path ini = programFolder() / L"sorvane.ini";
   EXPECT_EQ(window->iniPath(), ini);
   EXPECT_EQ(ReadIniValue(u"Directory", u"01", u"", ini), treeText());
   EXPECT_EQ(ReadIniValue(u"Filter", u"01", u"", ini), u"txt");

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-// Starts the editor on an opened result. Each window passes its process launcher; tests can
+namespace sorvane {
+
+// Starts the editor on an opened result. The windows use ProcessEditorLauncher; tests can
 // record the calls instead.
 class EditorLauncher {
  public:
@@ -13,3 +15,13 @@ class EditorLauncher {
   // name reach the editor unchanged. Returns false when the process could not be started.
   virtual bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) = 0;
 };
+
+// Starts the editor through the system's process start (platform::StartDetached), both paths
+// in native form, so a name that is not valid in the system's encoding still reaches the
+// editor unchanged.
+class ProcessEditorLauncher final : public EditorLauncher {
+ public:
+  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override;
+};
+
+}  // namespace sorvane

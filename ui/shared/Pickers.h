@@ -7,10 +7,10 @@
 // What the two "..." buttons do with their dialogs, for every window. Each window shows the
 // dialogs its own way and hands them in as functions.
 
-namespace pickers {
-inline constexpr std::u16string_view kFolderBrowserTitle = u"选择一个目录：";
-inline constexpr std::u16string_view kEditorDialogTitle = u"选择编辑器";
-}  // namespace pickers
+namespace sorvane {
+
+inline constexpr std::u16string_view kFolderBrowserTitleText = u"选择一个目录：";
+inline constexpr std::u16string_view kEditorDialogTitleText = u"选择编辑器";
 
 // Shows a folder chooser opening on its argument; returns the chosen folder or "" on a cancel.
 using FolderChooser = std::function<std::u16string(const std::u16string& initialDir)>;
@@ -30,3 +30,5 @@ std::u16string BrosweCmdClick(const std::u16string& boxText, const std::u16strin
 void BrowseEditorCmdClick(const EditorChooser& chooseEditor,
                           const std::function<void(const std::u16string&)>& setEditorText,
                           const std::function<void()>& saveHistory);
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "search/SearchResult.h"
 #include "ui/shared/EditorLauncher.h"
 
+namespace sorvane {
+
 // The double-click on the result list, for every window.
 //
 // editorText is the editor box's untrimmed text; selected is the first selected result, or
@@ -17,3 +19,5 @@
 void OpenResult(const std::u16string& editorText, const SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
                 EditorLauncher& launcher);
+
+}  // namespace sorvane

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/shared/Blanks.h"
+#include "platform/Blanks.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/WideText.h"
 
@@ -38,7 +38,7 @@ std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
   record.lpstrTitle = Wide(title);
   if (!GetOpenFileNameW(&record))
     return {};
-  return TrimBlanks(FromWide(file.data()));
+  return std::u16string(platform::TrimBlanks(FromWide(file.data())));
 }
 
 std::u16string SystemFileChooser::ShowOpenFileDialog(HWND owner, const std::u16string& filter,

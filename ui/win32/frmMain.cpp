@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "platform/PathText.h"
 #include "search/RunControl.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
 #include "ui/shared/Pickers.h"
 #include "ui/shared/ResultOpener.h"
 #include "ui/win32/ComboHistoryBox.h"
-#include "ui/win32/EditorProcess.h"
 #include "ui/win32/OpenFileDialog.h"
 #include "ui/win32/WideText.h"
+
+using sorvane::InputBox;
 
 namespace {
 
@@ -70,7 +72,7 @@ frmMain::frmMain(WindowServices services) : services_(std::move(services)) {
     services_.fileChooser = ownFileChooser_.get();
   }
   if (!services_.editorLauncher) {
-    ownEditorLauncher_ = std::make_unique<EditorProcess>();
+    ownEditorLauncher_ = std::make_unique<sorvane::ProcessEditorLauncher>();
     services_.editorLauncher = ownEditorLauncher_.get();
   }
   if (!services_.quit)
@@ -154,7 +156,7 @@ void frmMain::onCommand(int id, int code) {
       break;
     case ControlId::AllFolderChk:
       if (code == BN_CLICKED)
-        AllFolderChkClick(state_);
+        sorvane::AllFolderChkClick(state_);
       break;
     case ControlId::resultLst:
       if (code == LBN_DBLCLK)
@@ -205,10 +207,11 @@ void frmMain::onClose() {
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
-  programFolder_ = facts.programFolder;
-  AppDir = AppDirFrom(facts.programFolder);
+  programFolder_ = platform::DisplayText(facts.programFolder);
+  AppDir = sorvane::AppDirFrom(programFolder_);
   SetText(hwnd_, ProgramCaption());
-  IniPath = IniPathFrom(AppDir, facts.executableName);
+  IniPath =
+      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
   if (facts.setIcon)
     facts.setIcon(hwnd_);
   HistoryMax = 15;
@@ -216,10 +219,11 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
   ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
       pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
-  LoadHistories(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  sorvane::LoadHistories(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath,
+                         HistoryMax);
 }
 
 void frmMain::Show() {
@@ -231,22 +235,23 @@ void frmMain::Show() {
 void frmMain::SorvaneCmdClick() {
   // Messages still delivered while a closed window winds its run down must not start another.
   if (!closing_)
-    ::SorvaneCmdClick(state_, *this);
+    sorvane::SorvaneCmdClick(state_, *this);
 }
 
 void frmMain::resultLstDblClick() {
   HWND list = control(ControlId::resultLst);
   const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
-  SearchResult selected;
+  sorvane::SearchResult selected;
   if (row != LB_ERR) {
     std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1,
                       L'\0');
     text.resize(static_cast<std::size_t>(
         SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
     // A Windows path's display text is its native text, so the row opens the very file.
-    selected = SearchResult{std::filesystem::path(text), FromWide(text)};
+    selected.nativePath = std::filesystem::path(text);
+    selected.displayPath = FromWide(text);
   }
-  OpenResult(
+  sorvane::OpenResult(
       WindowText(control(ControlId::editorCmb)), row != LB_ERR ? &selected : nullptr,
       [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
       *services_.editorLauncher);
@@ -255,10 +260,10 @@ void frmMain::resultLstDblClick() {
 void frmMain::BrosweCmdClick() {
   const auto browse = [this](const std::u16string& initial) {
     return services_.folderBrowser->BrowseForFolder(
-        hwnd_, std::u16string(pickers::kFolderBrowserTitle), initial);
+        hwnd_, std::u16string(sorvane::kFolderBrowserTitleText), initial);
   };
   const std::u16string chosen =
-      ::BrosweCmdClick(WindowText(control(ControlId::folderCmb)), programFolder_, browse);
+      sorvane::BrosweCmdClick(WindowText(control(ControlId::folderCmb)), programFolder_, browse);
   if (!closing_)
     SetText(control(ControlId::folderCmb), chosen);
 }
@@ -266,10 +271,10 @@ void frmMain::BrosweCmdClick() {
 // A window closed while the dialog was open has ended the program: nothing is saved.
 void frmMain::BrowseEditorCmdClick() {
   const auto choose = [this] {
-    return services_.fileChooser->ShowOpenFileDialog(hwnd_, EditorFilter(),
-                                                     std::u16string(pickers::kEditorDialogTitle));
+    return services_.fileChooser->ShowOpenFileDialog(
+        hwnd_, EditorFilter(), std::u16string(sorvane::kEditorDialogTitleText));
   };
-  ::BrowseEditorCmdClick(
+  sorvane::BrowseEditorCmdClick(
       choose,
       [this](const std::u16string& path) {
         if (!closing_)

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "search/RunView.h"
 #include "search/SearchState.h"
 #include "ui/shared/EditorLauncher.h"
@@ -20,8 +22,10 @@
 // What the load handler learns about the running program. Tests point it at a temporary
 // program folder so that the settings file lands there.
 struct ProgramFacts {
-  std::u16string programFolder = platform::ProgramFolder();
-  std::u16string executableName = platform::ExecutableName();
+  std::filesystem::path programFolder = platform::ProgramFolderPath();
+  std::filesystem::path executableName = platform::ExecutableStem();
+  // Where the settings go when the program's folder cannot take them (never on Windows).
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(HWND)> setIcon;
 };
@@ -32,7 +36,7 @@ struct ProgramFacts {
 struct WindowServices {
   FolderBrowser* folderBrowser = nullptr;
   FileChooser* fileChooser = nullptr;
-  EditorLauncher* editorLauncher = nullptr;
+  sorvane::EditorLauncher* editorLauncher = nullptr;
   std::function<void(const std::u16string&)> criticalMessage;
   std::function<void()> quit;
 };
@@ -41,7 +45,7 @@ struct WindowServices {
 // handlers. It is the view the search run reports to; label updates are held back to frame
 // rate, results are added in batches, and both are shown exactly once a run ends. The window
 // procedure only dispatches; the state lives here, reached through GWLP_USERDATA.
-class frmMain final : public RunView, public ProgressDisplay {
+class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
  public:
   explicit frmMain(WindowServices services = {});
   ~frmMain() override;
@@ -56,9 +60,9 @@ class frmMain final : public RunView, public ProgressDisplay {
 
   HWND hwnd() const { return hwnd_; }
   HWND control(ControlId id) const { return GetDlgItem(hwnd_, IdOf(id)); }
-  const SearchState& state() const { return state_; }
+  const sorvane::SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
-  const std::u16string& iniPath() const { return IniPath; }
+  const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The window's outer size in pixels, to which a resize snaps back.
   SIZE fixedSize() const { return fixedSize_; }
@@ -70,14 +74,14 @@ class frmMain final : public RunView, public ProgressDisplay {
   void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
 
   // SearchView
-  ProgressDisplay& Progress() override { return *this; }
-  void AppendResult(const SearchResult& result) override;
+  sorvane::ProgressDisplay& Progress() override { return *this; }
+  void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
   bool PumpEvents() override;
 
   // RunView
-  std::u16string InputText(InputBox box) const override;
-  void FlashControl(InputBox box, std::int16_t seconds) override;
+  std::u16string InputText(sorvane::InputBox box) const override;
+  void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
   void SaveHistory() override;
   void RunStarted() override;
   void RunEnded() override;
@@ -131,7 +135,7 @@ class frmMain final : public RunView, public ProgressDisplay {
   void BrosweCmdClick();
   void BrowseEditorCmdClick();
 
-  HWND comboFor(InputBox box) const;
+  HWND comboFor(sorvane::InputBox box) const;
   void handleMessages();
   void showPendingUpdates();
   void showPendingLabels();
@@ -139,8 +143,8 @@ class frmMain final : public RunView, public ProgressDisplay {
   void repaintEdit(HWND combo);
 
   // Main window state
-  SearchState state_;
-  std::u16string IniPath;
+  sorvane::SearchState state_;
+  std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;
@@ -168,7 +172,7 @@ class frmMain final : public RunView, public ProgressDisplay {
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderBrowser> ownFolderBrowser_;
   std::unique_ptr<FileChooser> ownFileChooser_;
-  std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<sorvane::EditorLauncher> ownEditorLauncher_;
   WindowServices services_;
 
   HWND hwnd_ = nullptr;

@@ -7,6 +7,8 @@
 #include "ui/win32/WideText.h"
 #include "ui/win32/frmMain.h"
 
+using sorvane::InputBox;
+
 namespace {
 
 // Repainting is what a pump costs, so messages are handled at most once a frame, and new
@@ -50,7 +52,7 @@ void frmMain::ShowCurrentFile(const std::u16string& text) {
   pending_.currentFileChanged = true;
 }
 
-void frmMain::AppendResult(const SearchResult& result) {
+void frmMain::AppendResult(const sorvane::SearchResult& result) {
   pending_.results.push_back(result.displayPath);
 }
 
@@ -190,7 +192,7 @@ void frmMain::repaintEdit(HWND combo) {
 
 // A combo box passes its edit field's colour message on to the window.
 LRESULT frmMain::onEditColour(HDC dc, HWND edit) {
-  for (InputBox box : kInputBoxes) {
+  for (InputBox box : sorvane::kInputBoxes) {
     if (flashing_[BoxIndex(box)] > 0 && GetParent(edit) == comboFor(box)) {
       SetBkColor(dc, RGB(255, 128, 0));
       return reinterpret_cast<LRESULT>(flashBrush_);
@@ -265,5 +267,5 @@ char16_t frmMain::DecimalSeparator() const {
 void frmMain::SaveHistory() {
   ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
       pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
-  ::SaveHistory(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  sorvane::SaveHistory(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
 }

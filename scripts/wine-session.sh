@@ -41,6 +41,11 @@ wine_session_begin() {
   { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself cannot load it; Wine can
   unset LANGUAGE
   wineboot --init >/dev/null 2>&1
+  # Wine's own fonts (Marlett draws the caption buttons, Tahoma the dialogs) where this Wine
+  # build does not find them by itself.
+  if [ -d /usr/share/wine/fonts ]; then
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   # Xvfb has no window manager: Wine draws the windows' frames and captions itself.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   # Windows' own tooltip colour (Wine's default is white, the same as a window's background).

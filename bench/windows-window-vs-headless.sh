@@ -2,8 +2,8 @@
 # Times a search through the Windows window under Wine against the headless tool built for
 # Windows and run under Wine, on the tree of bench/window-vs-headless.sh: 50,000 small files that
 # all pass the filter, once with a text no file holds and once with a text every file holds.
-# The window runs on a virtual X display. Each figure is the best of several runs, with the
-# files in the page cache; the target is a ratio <= 1.15.
+# The window runs on a virtual X display. The two take turns, and each figure is the best of its
+# runs, with the files in the page cache; the target is a ratio <= 1.15.
 #
 # Usage: bench/windows-window-vs-headless.sh [RUNS]   (default: 5)
 # Builds build/windows/sorvane-search.exe and sorvane-window-search.exe with
@@ -31,21 +31,22 @@ for folder in $(seq -w 0 99); do
 done
 wine_tree="Z:${tree//\//\\}"
 
-# Prints the best "seconds=" of RUNS runs of a Windows program and checks that every run found
-# the same counters. The results the headless tool prints go to /dev/null.
-best_of() {
-  local best="" counters="" line seconds
-  for _ in $(seq "$runs"); do
-    line=$( (wine "$@" 2>/dev/null || true) | tr -d '\r' | tail -n 1)
-    seconds=${line##*seconds=}
-    if [ -z "$counters" ]; then counters=${line% seconds=*}; fi
-    if [ "${line% seconds=*}" != "$counters" ]; then
-      echo "counters differ between runs: $line" >&2
-      exit 1
-    fi
-    best=$(awk -v a="$seconds" -v b="${best:-$seconds}" 'BEGIN { print (a < b) ? a : b }')
-  done
-  echo "$counters seconds=$best"
+# One run of a Windows program: its last line, "folders=N files=N found=N seconds=S". The
+# results the headless tool prints go nowhere.
+run_once() {
+  (wine "$@" 2>/dev/null || true) | tr -d '\r' | tail -n 1
+}
+
+# The smaller of two "seconds=" lines, after checking that both found the same counters.
+best_line() {
+  local best=$1 line=$2
+  [ -n "$best" ] || { echo "$line"; return; }
+  if [ "${line% seconds=*}" != "${best% seconds=*}" ]; then
+    echo "counters differ between runs: $line vs $best" >&2
+    exit 1
+  fi
+  awk -v a="$line" -v b="$best" 'BEGIN {
+    split(a, x, "seconds="); split(b, y, "seconds="); print (x[2] + 0 < y[2] + 0) ? a : b }'
 }
 
 ratio() {
@@ -53,11 +54,17 @@ ratio() {
     'BEGIN { if (h > 0) printf "%.2f", w / h; else print "n/a" }'
 }
 
+# The two programs take turns, RUNS times each, so a change in the machine's load reaches both;
+# each figure is the best of its runs.
 compare() {
-  local label=$1 text=$2 headless_line window_line
-  wine "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders >/dev/null 2>&1 || true  # warm up
-  headless_line=$(best_of "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders)
-  window_line=$(best_of "$build/sorvane-window-search.exe" "$wine_tree" txt "$text" --subfolders)
+  local label=$1 text=$2 headless_line="" window_line="" line
+  run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders >/dev/null  # warm up
+  for _ in $(seq "$runs"); do
+    line=$(run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders)
+    headless_line=$(best_line "$headless_line" "$line")
+    line=$(run_once "$build/sorvane-window-search.exe" "$wine_tree" txt "$text" --subfolders)
+    window_line=$(best_line "$window_line" "$line")
+  done
   if [ "${window_line% seconds=*}" != "${headless_line% seconds=*}" ]; then
     echo "window and headless tool disagree: $window_line vs $headless_line" >&2
     exit 1

@@ -30,6 +30,9 @@ enum class ControlId : int {
   curFileLbl,
 };
 
-inline int IdOf(ControlId id) {
+inline constexpr int IdOf(ControlId id) {
   return static_cast<int>(id);
 }
+
+// The identifiers run without gaps from the first control to the last.
+inline constexpr int kControlCount = IdOf(ControlId::curFileLbl) - IdOf(ControlId::Frame1) + 1;

@@ -59,7 +59,11 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   void Show();
 
   HWND hwnd() const { return hwnd_; }
-  HWND control(ControlId id) const { return GetDlgItem(hwnd_, IdOf(id)); }
+  // A control by its name. The handles are kept: a search asks for some of them at every match,
+  // and GetDlgItem lists the window's children each time.
+  HWND control(ControlId id) const {
+    return controls_[static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1))];
+  }
   const sorvane::SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
   const std::filesystem::path& iniPath() const { return IniPath; }
@@ -176,6 +180,8 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   WindowServices services_;
 
   HWND hwnd_ = nullptr;
+  std::array<HWND, kControlCount> controls_{};
+  int resultListWidth_ = 0;  // the list's fixed outer width in pixels
   TwipScale scale_{96};
   SIZE fixedSize_{};
   HFONT font_ = nullptr;

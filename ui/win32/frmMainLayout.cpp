@@ -91,6 +91,9 @@ void frmMain::buildResultFrame() {
   SetWindowLongPtrW(list, GWL_EXSTYLE, GetWindowLongPtrW(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   SetWindowPos(list, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  RECT rect{};
+  GetWindowRect(list, &rect);
+  resultListWidth_ = rect.right - rect.left;
 }
 
 void frmMain::buildStatisticsFrame() {
@@ -115,6 +118,7 @@ HWND frmMain::addControl(const wchar_t* windowClass, const std::u16string& text,
       scale_.Pixels(rect.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(id))),
       GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  controls_[static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1))] = control;
   return control;
 }
 

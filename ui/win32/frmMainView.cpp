@@ -56,11 +56,10 @@ void frmMain::AppendResult(const sorvane::SearchResult& result) {
   pending_.results.push_back(result.displayPath);
 }
 
-// The list box's outer width, as the design measures it.
+// The list box's outer width, as the design measures it; the window's size is fixed, and the
+// core asks at every match.
 int frmMain::ResultListWidth() const {
-  RECT rect{};
-  GetWindowRect(control(ControlId::resultLst), &rect);
-  return rect.right - rect.left;
+  return resultListWidth_;
 }
 
 void frmMain::SetHorizontalExtent(int pixels) {

@@ -29,11 +29,11 @@ void RecordResult(const SearchResult& file, SearchState& state, SearchView& view
 
 }  // namespace
 
-bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
+bool SearchFileText(const SearchResult& file, FileAnswers& answers, SearchState& state,
                     SearchView& view) {
   bool goOn = true;
   const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
-  if (!matcher.FileContainsText(file.nativePath, keepGoing))
+  if (!answers.FileContainsText(file, keepGoing))
     return goOn;
   if (!view.PumpEvents())
     return false;  // stopped: the match is neither counted nor listed

@@ -5,20 +5,25 @@
 #include "search/SearchState.h"
 #include "search/SearchView.h"
 #include "search/TextMatcher.h"
+#include "search/WorkerSettings.h"
 
 // Searches the files of one folder. path names the folder and ends in the system's separator.
 // The folder is counted; each file whose extension state.ExtList wants is counted, shown as
 // the current file, followed by one event pump and then tested by SearchFileText. Returns
-// as soon as a pump says the run stops: no further file is counted and
-// no file's text is read after the stop. A missing folder is reported by one critical message
-// and nothing is counted. A folder that cannot be listed is counted and holds no files.
+// as soon as a pump says the run stops: no further file is counted and none is shown as found.
+// A missing folder is reported by one critical message and nothing is counted. A folder that
+// cannot be listed is counted and holds no files.
 void SearchFolder(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
-                  SearchView& view);
+                  SearchView& view, const WorkerSettings& workers = {});
 
-// Searches a folder and every folder below it, depth-first and pre-order: a folder's own
-// files come before its subfolders, which are walked in the order they are listed. Returns as
-// soon as a pump says the run stops: no further folder is entered. Links to folders are
-// followed, except to a folder already on the current path, so a link loop ends. The depth
-// of the tree is bounded by memory only, never by the call stack.
+// Searches a folder and every folder below it in the walk's order (see WalkTree). Returns as
+// soon as a pump says the run stops: no further folder is entered.
 void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
-                      SearchView& view);
+                      SearchView& view, const WorkerSettings& workers = {});
+
+// Both walks run on the calling thread alone with one worker thread; with more, folders are
+// listed and files read ahead on worker threads, and the calling thread replays what they
+// found in the same order, through the same view calls, so that counters, current files,
+// results and messages come as they would on one thread. Only files are read ahead of a
+// stop, never shown; the calling thread never waits on a disk, and pumps once a frame while
+// it waits for a worker.

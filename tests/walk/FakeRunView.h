@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,11 +24,15 @@ class FakeRunView : public RunView, private ProgressDisplay {
     SetInput(InputBox::Pattern, std::move(pattern));
   }
   void SetInput(InputBox box, std::u16string text) { inputs_[box] = std::move(text); }
-  void Press() { SorvaneCmdClick(state_, *this); }
+  void Press() { SorvaneCmdClick(state_, *this, workers); }
   void AtPump(int k, std::function<void()> action) { pumpActions_[k] = std::move(action); }
   void PressAtPump(int k) {
     AtPump(k, [this] { Press(); });
   }
+
+  // The runs read ahead on worker threads; the frame is long enough that the calling thread
+  // never pumps while it waits for them, so the pumps are only those of the walk itself.
+  WorkerSettings workers{4, std::chrono::hours(1)};
 
   // Calls in order, as "what text", e.g. "caption 停止", "current /t/a.txt", "pump".
   std::vector<std::string> log;

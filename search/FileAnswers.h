@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "search/SearchResult.h"
+#include "search/TextMatcher.h"
+
+// Where a run learns whether a file's text holds FindText: from the matcher on the calling
+// thread, or from the read-ahead of the worker threads. Asked once per file that passed the
+// filter, in the walk's order.
+class FileAnswers {
+ public:
+  virtual ~FileAnswers() = default;
+  // keepGoing runs the event pump while the answer takes its time; once it answers false the
+  // file is abandoned and counts as no match.
+  virtual bool FileContainsText(const SearchResult& file,
+                                const std::function<bool()>& keepGoing) = 0;
+};
+
+// The matcher itself, reading the file on the calling thread.
+class MatcherAnswers : public FileAnswers {
+ public:
+  explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
+  bool FileContainsText(const SearchResult& file, const std::function<bool()>& keepGoing) override {
+    return matcher_.FileContainsText(file.nativePath, keepGoing);
+  }
+
+ private:
+  const TextMatcher& matcher_;
+};

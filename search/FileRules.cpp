@@ -1,0 +1,40 @@
+#include "search/FileRules.h"
+
+#include <string>
+
+#include "platform/PathText.h"
+#include "search/CurrentFileText.h"
+#include "search/ExtensionFilter.h"
+#include "search/SearchFileText.h"
+
+bool FileRules::ScanFolder(const WalkFolder& folder,
+                           const std::vector<std::filesystem::path>& files) {
+  if (!goOn_)
+    return false;
+  ProgressDisplay& display = view_.Progress();
+  ++state_.FolderCount;
+  display.ShowFolderCount(state_.FolderCount);
+  for (const std::filesystem::path& name : files) {
+    // A stop can also land in the previous file's pumps; no file is counted after it.
+    if (!goOn_)
+      return false;
+    std::u16string displayName = platform::DisplayText(name);
+    if (!IsWantedExtension(FileExtension(displayName), state_.ExtList))
+      continue;
+    ++state_.FileCount;
+    display.ShowFileCount(state_.FileCount);
+    SearchResult file{folder.native, folder.display + displayName};
+    file.nativePath += name;
+    display.ShowCurrentFile(CurrentFileText(file.displayPath));
+    goOn_ = view_.PumpEvents() && SearchFileText(file, answers_, state_, view_);
+  }
+  return goOn_;
+}
+
+void FileRules::FolderMissing(const WalkFolder& folder) {
+  view_.ShowCriticalMessage(u"目录：" + folder.display + u" 不存在！");
+}
+
+bool IsWantedFile(const std::filesystem::path& name, const std::vector<std::u16string>& extList) {
+  return IsWantedExtension(FileExtension(platform::DisplayText(name)), extList);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "search/FileAnswers.h"
+#include "search/SearchState.h"
+#include "search/SearchView.h"
+#include "search/WalkOrder.h"
+
+// What a run does with each folder and file the walk meets, on the thread of the view: the
+// folder is counted; each file whose extension state.ExtList wants is counted, shown as the
+// current file, followed by one event pump and then tested by SearchFileText. Once a pump
+// says the run stops, no further file is counted and no further folder entered. A missing
+// folder is reported by one critical message.
+class FileRules : public WalkSink {
+ public:
+  FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
+      : answers_(answers), state_(state), view_(view) {}
+
+  bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> files) override {
+    return ScanFolder(folder, files);
+  }
+  void FolderMissing(const WalkFolder& folder) override;
+
+  // Counts the folder and goes through its files; false once the run stops.
+  bool ScanFolder(const WalkFolder& folder, const std::vector<std::filesystem::path>& files);
+
+ private:
+  FileAnswers& answers_;
+  SearchState& state_;
+  SearchView& view_;
+  bool goOn_ = true;  // false once a pump has said the run stops
+};
+
+// True when the run's filter passes a file of that name.
+bool IsWantedFile(const std::filesystem::path& name, const std::vector<std::u16string>& extList);

@@ -44,6 +44,7 @@ class FakeRunView : public RunView, private ProgressDisplay {
   int pumps = 0;
   int saves = 0;
   std::function<void()> onSave;
+  std::function<void()> onPump;  // runs at every pump, after the k-th pump's action
 
   std::u16string InputText(InputBox box) const override {
     auto it = inputs_.find(box);
@@ -87,6 +88,8 @@ class FakeRunView : public RunView, private ProgressDisplay {
     auto it = pumpActions_.find(++pumps);
     if (it != pumpActions_.end())
       it->second();
+    if (onPump)
+      onPump();
     return !state_.Idle;
   }
   void ShowCriticalMessage(const std::u16string& text) override {

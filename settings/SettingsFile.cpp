@@ -31,13 +31,13 @@ void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& 
 
 void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax) {
   const IniDocument document = IniDocument::Load(iniPath);
-  const auto inOrder = BoxesInOrder(boxes);
+  const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {
     const std::u16string key = HistoryKey(n);
-    for (std::size_t i = 0; i < kHistorySections.size(); ++i) {
-      const std::optional<std::u16string> value = document.Value(kHistorySections[i], key);
+    for (const HistorySection& section : sections) {
+      const std::optional<std::u16string> value = document.Value(section.name, key);
       if (value && !value->empty()) {
-        inOrder[i]->AppendEntry(*value);
+        section.box->AppendEntry(*value);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ProgramInfo.h"
 #include "settings/HistoryBox.h"
 
 // The settings file beside the executable: its place, its first-run defaults and the loading
@@ -14,8 +15,10 @@ std::u16string AppDirFrom(const std::u16string& programFolder);
 // AppDir, the executable's name without extension, and ".ini".
 std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName);
 
-// The editor offered on first start: Notepad on Windows, the usual text editor elsewhere.
-std::u16string DefaultEditor();
+// The editor offered on first start: the system's own (platform::kSystemEditor).
+inline std::u16string DefaultEditor() {
+  return std::u16string(platform::kSystemEditor);
+}
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
 void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir);

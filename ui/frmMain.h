@@ -14,6 +14,8 @@
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "settings/HistoryBox.h"
+#include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
 
@@ -121,6 +123,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrowseEditorCmdClick();
 
   QComboBox* comboFor(InputBox box) const;
+  HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
@@ -130,9 +133,9 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::u16string IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
-  std::u16string programFolder_;
-  ResultListModel* results_ = nullptr;
-  int widestResult_ = 0;  // the natural width of the widest result shown, in pixels
+  std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
+  ResultListModel* resultModel_ = nullptr;
+  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {
@@ -147,6 +150,9 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};
   bool closing_ = false;
+
+  // The input boxes as the history rules see them, in the order of kInputBoxes.
+  std::vector<ComboHistoryBox> historyBoxes_;
 
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderDialog> ownFolderDialog_;

@@ -1,6 +1,7 @@
 #include "search/FileRules.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/PathText.h"
 #include "search/CurrentFileText.h"
@@ -23,8 +24,8 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
       continue;
     ++state_.FileCount;
     display.ShowFileCount(state_.FileCount);
-    SearchResult file{folder.native, folder.display + displayName};
-    file.nativePath += name;
+    // Built from one string: a path appended to is taken apart into its components again.
+    SearchResult file{folder.native.native() + name.native(), folder.display + displayName};
     display.ShowCurrentFile(CurrentFileText(file.displayPath));
     goOn_ = view_.PumpEvents() && SearchFileText(file, answers_, state_, view_);
   }
@@ -35,6 +36,9 @@ void FileRules::FolderMissing(const WalkFolder& folder) {
   view_.ShowCriticalMessage(u"目录：" + folder.display + u" 不存在！");
 }
 
-bool IsWantedFile(const std::filesystem::path& name, const std::vector<std::u16string>& extList) {
-  return IsWantedExtension(FileExtension(platform::DisplayText(name)), extList);
+FileFilter::FileFilter(std::vector<std::u16string> extList)
+    : extList_(std::move(extList)), wantsEveryFile_(WantsEveryExtension(extList_)) {}
+
+bool FileFilter::Wants(const std::filesystem::path& name) const {
+  return wantsEveryFile_ || IsWantedExtension(FileExtension(platform::DisplayText(name)), extList_);
 }

@@ -33,5 +33,13 @@ class FileRules : public WalkSink {
   bool goOn_ = true;  // false once a pump has said the run stops
 };
 
-// True when the run's filter passes a file of that name.
-bool IsWantedFile(const std::filesystem::path& name, const std::vector<std::u16string>& extList);
+// The run's extension filter for file names, as FileRules applies it.
+class FileFilter {
+ public:
+  explicit FileFilter(std::vector<std::u16string> extList);
+  bool Wants(const std::filesystem::path& name) const;
+
+ private:
+  std::vector<std::u16string> extList_;
+  bool wantsEveryFile_;  // "*" is on the list: no name needs to be looked at
+};

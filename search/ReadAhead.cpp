@@ -1,12 +1,15 @@
 #include "search/ReadAhead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "search/FileRules.h"
@@ -14,19 +17,34 @@
 
 namespace {
 
-// How far the planner may run ahead of the view's thread. Files are the matches still to be
-// taken; names are those of the folder listings queued as steps; listings are the subfolders'
-// listings fetched before the walk reaches them, and their entries.
+// How far the planner may run ahead of the view's thread. Files are the answers still to be
+// taken; names are those of the folders and listings queued as steps; listings are the
+// subfolders' listings fetched before the walk reaches them, and their entries.
 constexpr std::size_t kMaxFilesAhead = 4096;
 constexpr std::size_t kMaxStepsAhead = 4096;
-constexpr std::size_t kMaxNameBytesAhead = std::size_t{32} << 20;
+constexpr std::size_t kMaxNameBytesAhead = std::size_t{16} << 20;
 constexpr std::size_t kMaxListingsAhead = 1024;
 constexpr std::size_t kMaxListedEntriesAhead = std::size_t{1} << 16;
+// Files are queued for the view's thread in batches, which saves a lock for each, and a
+// worker takes a few at a time, which saves the workers' queue a lock for each.
+constexpr std::size_t kFileBatch = 64;
+constexpr std::size_t kFilesPerJob = 8;
+// How often the view's thread looks again for an answer before it sleeps: an answer is often
+// a few microseconds away, and a sleep and a wake-up cost more than that.
+constexpr int kLooksBeforeSleep = 0;
 
 struct FileJob {
-  std::filesystem::path path;
-  bool done = false;  // these two are guarded by the read-ahead's mutex
-  bool contains = false;
+  std::filesystem::path::string_type path;  // a path object is made by the worker
+  bool contains = false;                    // written before done is set
+  std::atomic<bool> done{false};
+  std::atomic<bool> awaited{false};  // the view's thread sleeps until done
+};
+
+// Jobs made together, in one allocation; each job handed out shares the batch's lifetime.
+struct FileBatch {
+  explicit FileBatch(std::size_t count) : jobs(std::make_unique<FileJob[]>(count)), size(count) {}
+  std::unique_ptr<FileJob[]> jobs;
+  std::size_t size;
 };
 
 struct ListJob {
@@ -42,12 +60,20 @@ struct QueuedStep {
   std::size_t nameBytes;
 };
 
-std::size_t NameBytes(const std::vector<std::filesystem::path>& names) {
-  std::size_t bytes = names.size() * sizeof(std::filesystem::path);
+std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
+  constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
+  std::size_t bytes = folder.native.native().size() * kUnit + folder.display.size() * 2 +
+                      names.size() * sizeof(std::filesystem::path);
   for (const std::filesystem::path& name : names)
-    bytes += name.native().size() * sizeof(std::filesystem::path::value_type);
+    bytes += name.native().size() * kUnit;
   return bytes;
 }
+
+struct FolderIdHash {
+  std::size_t operator()(const platform::FolderId& id) const {
+    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
+  }
+};
 
 std::size_t Entries(const std::optional<FolderVisit>& visit) {
   return visit ? visit->listing.files.size() + visit->listing.subfolders.size() : 0;
@@ -56,59 +82,88 @@ std::size_t Entries(const std::optional<FolderVisit>& visit) {
 }  // namespace
 
 struct ReadAheadState {
+  // What the planner waits for: room for more answers or more steps, made by the view's
+  // thread as it takes them. It is woken once half the room is free, not at every one taken.
+  enum class Room { None, Files, Steps };
+
   ReadAheadState(const TextMatcher& m, std::vector<std::u16string> list, const WorkerSettings& s)
-      : matcher(m), extList(std::move(list)), settings(s) {}
+      : matcher(m), filter(std::move(list)), settings(s) {}
 
   const TextMatcher& matcher;
-  const std::vector<std::u16string> extList;
+  const FileFilter filter;
   const WorkerSettings settings;
 
   std::mutex mutex;
-  std::condition_variable stepOrAnswer;  // the view's thread waits here
-  std::condition_variable room;          // the planner waits here for room ahead
-  std::condition_variable listed;        // the planner waits here for a listing fetched ahead
-  std::atomic<bool> cancelled{false};    // written under the mutex, read anywhere
+  std::condition_variable stepOrAnswer;      // the view's thread waits here
+  std::condition_variable room;              // the planner waits here for room ahead
+  std::condition_variable listed;            // the planner waits here for a listing fetched ahead
+  std::atomic<bool> cancelled{false};        // written under the mutex, read anywhere
+  std::atomic<bool> viewAwaitsQueue{false};  // the view's thread sleeps until something is queued
+  Room plannerAwaits = Room::None;
   bool plannerDone = false;
   std::deque<QueuedStep> steps;
   std::size_t stepBytes = 0;
   std::deque<std::shared_ptr<FileJob>> answers;  // handed to workers, not yet taken
   std::size_t listedEntries = 0;                 // in listings fetched ahead, not yet taken
+  std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
+  std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
 
   std::thread planner;
   std::unique_ptr<WorkerPool> pool;  // last: its threads end before the rest goes
 
   void RunFileJob(FileJob& job);
   void RunListJob(ListJob& job);
+  // Lists a folder on this thread and hands out its subfolders' listings.
+  std::optional<FolderVisit> ListHere(const std::filesystem::path::string_type& folder);
+  // Hands out the listings of the subfolders of a folder just listed, the first of them to be
+  // made first, as far as the budget allows; each real folder's once.
+  void ListAhead(const std::filesystem::path::string_type& folder,
+                 const std::optional<FolderVisit>& visit);
   void Plan(WalkFolder start, bool subfolders);
   void Cancel();
-  // Waits under lock until ready(), pumping once a frame; false once keepGoing said stop.
+
+  bool RoomForFiles() const { return answers.size() <= kMaxFilesAhead / 2; }
+  bool RoomForSteps() const {
+    return steps.size() <= kMaxStepsAhead / 2 && stepBytes <= kMaxNameBytesAhead / 2;
+  }
+  // The planner waits under lock for room of the kind; false once cancelled.
+  bool AwaitRoom(std::unique_lock<std::mutex>& lock, Room kind);
+  // The view's thread took a step or an answer, under lock.
+  void TookOne();
+  // Wakes the view's thread if it sleeps until this; called without the lock. The view's
+  // thread sets the flag before it tests what it waits for, and the others make that true
+  // before they read the flag, so one of the two always sees what the other did.
+  void WakeView(const std::atomic<bool>& sleeps);
+  // The view's thread waits under lock until ready(), with sleeps set while it sleeps, pumping
+  // once a frame; false once keepGoing said stop.
   template <typename Ready>
-  bool WaitPumping(std::unique_lock<std::mutex>& lock, Ready ready,
+  bool WaitPumping(std::unique_lock<std::mutex>& lock, Ready ready, std::atomic<bool>& sleeps,
                    const std::function<bool()>& keepGoing);
 };
 
 namespace {
 
-// The planner's folders: the listings of a folder's subfolders are fetched by the workers as
-// soon as the walk enters it, and taken when the walk reaches them; a listing no worker has
-// begun yet is made by the planner itself.
+// The planner's folders: listings fetched ahead by the workers where there is one, else made
+// by the planner itself. Whoever lists a folder hands out its subfolders' listings.
 class Prefetcher : public FolderSource {
  public:
-  explicit Prefetcher(ReadAheadState& shared) : s_(shared) {}
+  explicit Prefetcher(ReadAheadState& state) : s_(state) {}
 
   std::optional<FolderVisit> Visit(const WalkFolder& folder) override {
     if (s_.cancelled)
       return std::nullopt;
-    auto it = jobs_.find(folder.native.native());
-    if (it == jobs_.end())
-      return s_.settings.visitFolder(folder.native);
-    const std::shared_ptr<ListJob> job = std::move(it->second);
-    jobs_.erase(it);
     std::unique_lock lock(s_.mutex);
-    if (job->state == ListJob::State::Queued) {
-      job->state = ListJob::State::Taken;
+    const auto it = s_.listings.find(folder.native.native());
+    std::shared_ptr<ListJob> job;
+    if (it != s_.listings.end()) {
+      job = std::move(it->second);
+      s_.listings.erase(it);
+    }
+    if (!job || job->state == ListJob::State::Queued) {
+      if (job)
+        job->state = ListJob::State::Taken;
       lock.unlock();
-      return s_.settings.visitFolder(folder.native);
+      return s_.ListHere(folder.native.native());
     }
     s_.listed.wait(lock, [&] { return job->state == ListJob::State::Done || s_.cancelled; });
     if (job->state != ListJob::State::Done)
@@ -116,77 +171,81 @@ class Prefetcher : public FolderSource {
     s_.listedEntries -= Entries(job->visit);
     if (job->failed) {
       lock.unlock();
-      return s_.settings.visitFolder(folder.native);
+      return s_.ListHere(folder.native.native());
     }
     return std::move(job->visit);
   }
 
-  void WillVisit(const WalkFolder& parent,
-                 const std::vector<std::filesystem::path>& names) override {
-    for (const std::filesystem::path& name : names) {
-      if (jobs_.size() >= kMaxListingsAhead)
-        return;
-      auto job = std::make_shared<ListJob>();
-      job->folder = Subfolder(parent, name).native;
-      if (!jobs_.try_emplace(job->folder.native(), job).second)
-        continue;
-      s_.pool->Submit([&s = s_, job] { s.RunListJob(*job); }, true);
-    }
-  }
-
  private:
   ReadAheadState& s_;
-  std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> jobs_;
 };
 
 // The planner's sink: queues each step for the view's thread and hands the files that pass
 // the filter to the workers, waiting while the read-ahead is full.
 class Recorder : public WalkSink {
  public:
-  explicit Recorder(ReadAheadState& shared) : s_(shared) {}
+  explicit Recorder(ReadAheadState& state) : s_(state) {}
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
     auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    if (!Push(WalkStep{folder, false, files}, NameBytes(*files)))
+    if (!Push(WalkStep{folder, false, files}, NameBytes(folder, *files)))
       return false;
+    std::vector<const std::filesystem::path*> wanted;
     for (const std::filesystem::path& name : *files) {
-      if (!IsWantedFile(name, s_.extList))
+      if (!s_.filter.Wants(name))
         continue;
-      auto job = std::make_shared<FileJob>();
-      job->path = folder.native;
-      job->path += name;
-      {
-        std::unique_lock lock(s_.mutex);
-        s_.room.wait(lock, [this] { return s_.cancelled || s_.answers.size() < kMaxFilesAhead; });
-        if (s_.cancelled)
-          return false;
-        s_.answers.push_back(job);
-      }
-      s_.stepOrAnswer.notify_one();
-      s_.pool->Submit([&s = s_, job] { s.RunFileJob(*job); }, false);
+      wanted.push_back(&name);
+      if (wanted.size() == kFileBatch && !Hand(folder, wanted))
+        return false;
     }
-    return !s_.cancelled;
+    return Hand(folder, wanted) && !s_.cancelled;
   }
 
   void FolderMissing(const WalkFolder& folder) override {
-    Push(WalkStep{folder, true, nullptr}, 0);
+    Push(WalkStep{folder, true, nullptr}, NameBytes(folder, {}));
   }
 
  private:
   bool Push(WalkStep step, std::size_t nameBytes) {
     {
       std::unique_lock lock(s_.mutex);
-      s_.room.wait(lock, [&] {
-        return s_.cancelled ||
-               (s_.steps.size() < kMaxStepsAhead &&
-                (s_.steps.empty() || s_.stepBytes + nameBytes <= kMaxNameBytesAhead));
-      });
-      if (s_.cancelled)
+      const bool full = s_.steps.size() >= kMaxStepsAhead ||
+                        (!s_.steps.empty() && s_.stepBytes + nameBytes > kMaxNameBytesAhead);
+      if ((full && !s_.AwaitRoom(lock, ReadAheadState::Room::Steps)) || s_.cancelled)
         return false;
       s_.steps.push_back({std::move(step), nameBytes});
       s_.stepBytes += nameBytes;
     }
-    s_.stepOrAnswer.notify_one();
+    s_.WakeView(s_.viewAwaitsQueue);
+    return true;
+  }
+
+  // Queues the files' answers for the view's thread, then hands the files to the workers.
+  bool Hand(const WalkFolder& folder, std::vector<const std::filesystem::path*>& names) {
+    if (names.empty())
+      return true;
+    auto batch = std::make_shared<FileBatch>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      batch->jobs[i].path = folder.native.native() + names[i]->native();
+    names.clear();
+    {
+      std::unique_lock lock(s_.mutex);
+      const bool full = s_.answers.size() + batch->size > kMaxFilesAhead;
+      if ((full && !s_.AwaitRoom(lock, ReadAheadState::Room::Files)) || s_.cancelled)
+        return false;
+      for (std::size_t i = 0; i < batch->size; ++i)
+        s_.answers.emplace_back(batch, &batch->jobs[i]);
+    }
+    s_.WakeView(s_.viewAwaitsQueue);
+    std::vector<WorkerPool::Job> jobs;
+    for (std::size_t first = 0; first < batch->size; first += kFilesPerJob) {
+      const std::size_t end = std::min(first + kFilesPerJob, batch->size);
+      jobs.emplace_back([&s = s_, batch, first, end] {
+        for (std::size_t i = first; i < end; ++i)
+          s.RunFileJob(batch->jobs[i]);
+      });
+    }
+    s_.pool->SubmitAll(std::move(jobs));
     return true;
   }
 
@@ -199,17 +258,15 @@ void ReadAheadState::RunFileJob(FileJob& job) {
   bool contains = false;
   if (!cancelled) {
     try {
-      contains = matcher.FileContainsText(job.path, [this] { return !cancelled; });
+      contains =
+          matcher.FileContainsText(std::filesystem::path(job.path), [this] { return !cancelled; });
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }
   }
-  {
-    const std::lock_guard lock(mutex);
-    job.done = true;
-    job.contains = contains;
-  }
-  stepOrAnswer.notify_one();
+  job.contains = contains;
+  job.done = true;
+  WakeView(job.awaited);
 }
 
 void ReadAheadState::RunListJob(ListJob& job) {
@@ -227,6 +284,7 @@ void ReadAheadState::RunListJob(ListJob& job) {
   } catch (...) {
     failed = true;
   }
+  ListAhead(job.folder.native(), visit);
   {
     const std::lock_guard lock(mutex);
     job.visit = std::move(visit);
@@ -235,6 +293,38 @@ void ReadAheadState::RunListJob(ListJob& job) {
     listedEntries += Entries(job.visit);
   }
   listed.notify_one();
+}
+
+std::optional<FolderVisit> ReadAheadState::ListHere(
+    const std::filesystem::path::string_type& folder) {
+  std::optional<FolderVisit> visit = settings.visitFolder(folder);
+  ListAhead(folder, visit);
+  return visit;
+}
+
+void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
+                               const std::optional<FolderVisit>& visit) {
+  if (!visit)
+    return;
+  const std::vector<std::filesystem::path>& names = visit->listing.subfolders;
+  std::vector<std::shared_ptr<ListJob>> jobs;
+  {
+    const std::lock_guard lock(mutex);
+    if (cancelled || !listedAhead.insert(visit->id).second)
+      return;
+    const std::size_t room =
+        listings.size() < kMaxListingsAhead ? kMaxListingsAhead - listings.size() : 0;
+    for (std::size_t i = 0; i < names.size() && jobs.size() < room; ++i) {
+      auto job = std::make_shared<ListJob>();
+      job->folder = folder + names[i].native() + std::filesystem::path::preferred_separator;
+      if (listings.try_emplace(job->folder.native(), job).second)
+        jobs.push_back(std::move(job));
+    }
+  }
+  // The workers take the last handed out first: the first subfolder, which the walk reaches
+  // first, goes last.
+  for (auto job = jobs.rbegin(); job != jobs.rend(); ++job)
+    pool->Submit([this, job = *job] { RunListJob(*job); }, true);
 }
 
 void ReadAheadState::Plan(WalkFolder start, bool subfolders) {
@@ -252,7 +342,7 @@ void ReadAheadState::Plan(WalkFolder start, bool subfolders) {
     const std::lock_guard lock(mutex);
     plannerDone = true;
   }
-  stepOrAnswer.notify_one();
+  WakeView(viewAwaitsQueue);
 }
 
 void ReadAheadState::Cancel() {
@@ -267,17 +357,43 @@ void ReadAheadState::Cancel() {
     pool->Cancel();
 }
 
+bool ReadAheadState::AwaitRoom(std::unique_lock<std::mutex>& lock, Room kind) {
+  plannerAwaits = kind;
+  room.wait(lock,
+            [&] { return cancelled || (kind == Room::Files ? RoomForFiles() : RoomForSteps()); });
+  plannerAwaits = Room::None;
+  return !cancelled;
+}
+
+void ReadAheadState::TookOne() {
+  if ((plannerAwaits == Room::Files && RoomForFiles()) ||
+      (plannerAwaits == Room::Steps && RoomForSteps()))
+    room.notify_one();
+}
+
+void ReadAheadState::WakeView(const std::atomic<bool>& sleeps) {
+  if (sleeps) {
+    const std::lock_guard lock(mutex);
+    stepOrAnswer.notify_one();
+  }
+}
+
 template <typename Ready>
 bool ReadAheadState::WaitPumping(std::unique_lock<std::mutex>& lock, Ready ready,
+                                 std::atomic<bool>& sleeps,
                                  const std::function<bool()>& keepGoing) {
-  while (!stepOrAnswer.wait_for(lock, settings.frame, ready)) {
+  for (;;) {
+    sleeps = true;
+    const bool got = stepOrAnswer.wait_for(lock, settings.frame, ready);
+    sleeps = false;
+    if (got)
+      return true;
     lock.unlock();
     const bool goOn = keepGoing();
     lock.lock();
     if (!goOn)
       return false;
   }
-  return true;
 }
 
 ReadAhead::ReadAhead(const TextMatcher& matcher, std::vector<std::u16string> extList,
@@ -308,33 +424,33 @@ bool ReadAhead::Start(WalkFolder start, bool subfolders) {
 std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   std::unique_lock lock(s.mutex);
-  if (!s.WaitPumping(
-          lock, [&s] { return !s.steps.empty() || s.plannerDone; }, keepGoing) ||
-      s.steps.empty())
+  const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
+  if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
     return std::nullopt;
   QueuedStep queued = std::move(s.steps.front());
   s.steps.pop_front();
   s.stepBytes -= queued.nameBytes;
-  lock.unlock();
-  s.room.notify_one();
+  s.TookOne();
   return std::move(queued.step);
 }
 
 bool ReadAhead::FileContainsText(const SearchResult& file, const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   std::unique_lock lock(s.mutex);
-  if (!s.WaitPumping(
-          lock, [&s] { return !s.answers.empty() || s.plannerDone; }, keepGoing) ||
-      s.answers.empty())
+  const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
+  if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
     return false;
   const std::shared_ptr<FileJob> job = std::move(s.answers.front());
   s.answers.pop_front();
-  assert(job->path == file.nativePath);
+  assert(job->path == file.nativePath.native());
   (void)file;
-  s.room.notify_one();
-  return s.WaitPumping(
-             lock, [&job] { return job->done; }, keepGoing) &&
-         job->contains;
+  s.TookOne();
+  lock.unlock();
+  for (int look = 0; look < kLooksBeforeSleep && !job->done; ++look)
+    std::this_thread::yield();
+  lock.lock();
+  const auto answered = [&job] { return job->done.load(); };
+  return s.WaitPumping(lock, answered, job->awaited, keepGoing) && job->contains;
 }
 
 void ReadAhead::Finish(const std::function<bool()>& pump) {
@@ -342,11 +458,13 @@ void ReadAhead::Finish(const std::function<bool()>& pump) {
   s.Cancel();
   {
     std::unique_lock lock(s.mutex);
-    while (!s.stepOrAnswer.wait_for(lock, s.settings.frame, [&s] { return s.plannerDone; })) {
-      lock.unlock();
+    // A stop has been seen already: the pumps keep the window alive, whatever they answer.
+    const auto keepWaiting = [&pump] {
       (void)pump();
-      lock.lock();
-    }
+      return true;
+    };
+    s.WaitPumping(
+        lock, [&s] { return s.plannerDone; }, s.viewAwaitsQueue, keepWaiting);
   }
   while (!s.pool->WaitUntilEnded(s.settings.frame))
     (void)pump();

@@ -26,11 +26,9 @@ bool IsOnPath(const platform::FolderId& id, const std::vector<OpenFolder>& path)
 
 // Hands the folder's files to the sink, then leaves it on the path so its subfolders come
 // next. False when the run stops.
-bool Enter(WalkFolder folder, FolderVisit visit, FolderSource& source, WalkSink& sink,
-           std::vector<OpenFolder>& path) {
+bool Enter(WalkFolder folder, FolderVisit visit, WalkSink& sink, std::vector<OpenFolder>& path) {
   if (!sink.EnterFolder(folder, std::move(visit.listing.files)))
     return false;
-  source.WillVisit(folder, visit.listing.subfolders);
   path.push_back({std::move(folder), visit.id, std::move(visit.listing.subfolders), 0});
   return true;
 }
@@ -72,7 +70,7 @@ void WalkTree(WalkFolder start, FolderSource& source, WalkSink& sink) {
     return;
   }
   std::vector<OpenFolder> path;
-  bool goOn = Enter(std::move(start), std::move(*startVisit), source, sink, path);
+  bool goOn = Enter(std::move(start), std::move(*startVisit), sink, path);
   while (!path.empty() && goOn) {
     OpenFolder& top = path.back();
     if (top.next == top.subfolders.size()) {
@@ -84,6 +82,6 @@ void WalkTree(WalkFolder start, FolderSource& source, WalkSink& sink) {
     if (!visit)
       sink.FolderMissing(child);  // it went away after its parent was listed
     else if (!IsOnPath(visit->id, path))
-      goOn = Enter(std::move(child), std::move(*visit), source, sink, path);
+      goOn = Enter(std::move(child), std::move(*visit), sink, path);
   }
 }

@@ -40,9 +40,6 @@ class FolderSource {
  public:
   virtual ~FolderSource() = default;
   virtual std::optional<FolderVisit> Visit(const WalkFolder& folder) = 0;
-  // The walk has entered parent and will reach these subfolders of it next, in this order.
-  virtual void WillVisit(const WalkFolder& /*parent*/,
-                         const std::vector<std::filesystem::path>& /*names*/) {}
 };
 
 // What the walk does with what it meets.

@@ -36,6 +36,18 @@ void WorkerPool::Submit(Job job, bool urgent) {
   wake_.notify_one();
 }
 
+void WorkerPool::SubmitAll(std::vector<Job> jobs) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (cancelled_)
+      return;
+    for (Job& job : jobs)
+      normal_.push_back(std::move(job));
+  }
+  for (std::size_t i = 0; i < jobs.size() && i < threads_.size(); ++i)
+    wake_.notify_one();
+}
+
 void WorkerPool::Cancel() {
   std::deque<Job> dropped, droppedUrgent;  // destroyed outside the lock
   {
@@ -63,9 +75,13 @@ void WorkerPool::Work() {
         ended_.notify_all();
         return;
       }
-      std::deque<Job>& queue = urgent_.empty() ? normal_ : urgent_;
-      job = std::move(queue.front());
-      queue.pop_front();
+      if (!urgent_.empty()) {
+        job = std::move(urgent_.back());
+        urgent_.pop_back();
+      } else {
+        job = std::move(normal_.front());
+        normal_.pop_front();
+      }
     }
     job();
   }

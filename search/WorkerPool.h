@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
-// A fixed number of threads that run jobs in the order submitted, urgent jobs before the
-// others. Jobs must not throw. Cancel drops the jobs not yet started; the threads end once
-// their running jobs return (jobs that must end early watch a cancel flag of their own).
+// A fixed number of threads that run jobs, urgent jobs first and the last submitted of them
+// first, then the others in the order submitted. Jobs must not throw. Cancel drops the jobs not yet
+// started; the threads end once their running jobs return (jobs that must end early watch a cancel
+// flag of their own).
 class WorkerPool {
  public:
   using Job = std::function<void()>;
@@ -23,6 +24,7 @@ class WorkerPool {
 
   std::size_t Size() const { return threads_.size(); }
   void Submit(Job job, bool urgent);
+  void SubmitAll(std::vector<Job> jobs);  // not urgent, in their order
   void Cancel();
   // Waits at most `timeout` for every thread to end after Cancel; true once they all have.
   bool WaitUntilEnded(std::chrono::milliseconds timeout);

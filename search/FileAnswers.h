@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "search/Decoding.h"
 
 #include "search/SearchResult.h"
 #include "search/TextMatcher.h"
@@ -11,17 +14,19 @@
 class FileAnswers {
  public:
   virtual ~FileAnswers() = default;
+  // The first decoding whose text holds FindText, as TextMatcher::FileContainsText tells.
   // keepGoing runs the event pump while the answer takes its time; once it answers false the
   // file is abandoned and counts as no match.
-  virtual bool FileContainsText(const SearchResult& file,
-                                const std::function<bool()>& keepGoing) = 0;
+  virtual std::optional<Decoding> FileContainsText(const SearchResult& file,
+                                                   const std::function<bool()>& keepGoing) = 0;
 };
 
 // The matcher itself, reading the file on the calling thread.
 class MatcherAnswers : public FileAnswers {
  public:
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
-  bool FileContainsText(const SearchResult& file, const std::function<bool()>& keepGoing) override {
+  std::optional<Decoding> FileContainsText(const SearchResult& file,
+                                           const std::function<bool()>& keepGoing) override {
     return matcher_.FileContainsText(file.nativePath, keepGoing);
   }
 

@@ -29,13 +29,10 @@ constexpr std::size_t kMaxListedEntriesAhead = std::size_t{1} << 16;
 // worker takes a few at a time, which saves the workers' queue a lock for each.
 constexpr std::size_t kFileBatch = 64;
 constexpr std::size_t kFilesPerJob = 8;
-// How often the view's thread looks again for an answer before it sleeps: an answer is often
-// a few microseconds away, and a sleep and a wake-up cost more than that.
-constexpr int kLooksBeforeSleep = 0;
 
 struct FileJob {
   std::filesystem::path::string_type path;  // a path object is made by the worker
-  bool contains = false;                    // written before done is set
+  std::optional<Decoding> found;            // written before done is set
   std::atomic<bool> done{false};
   std::atomic<bool> awaited{false};  // the view's thread sleeps until done
 };
@@ -255,16 +252,16 @@ class Recorder : public WalkSink {
 }  // namespace
 
 void ReadAheadState::RunFileJob(FileJob& job) {
-  bool contains = false;
+  std::optional<Decoding> found;
   if (!cancelled) {
     try {
-      contains =
+      found =
           matcher.FileContainsText(std::filesystem::path(job.path), [this] { return !cancelled; });
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }
   }
-  job.contains = contains;
+  job.found = found;
   job.done = true;
   WakeView(job.awaited);
 }
@@ -434,23 +431,22 @@ std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoi
   return std::move(queued.step);
 }
 
-bool ReadAhead::FileContainsText(const SearchResult& file, const std::function<bool()>& keepGoing) {
+std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
+                                                    const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   std::unique_lock lock(s.mutex);
   const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
   if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
-    return false;
+    return std::nullopt;
   const std::shared_ptr<FileJob> job = std::move(s.answers.front());
   s.answers.pop_front();
   assert(job->path == file.nativePath.native());
   (void)file;
   s.TookOne();
-  lock.unlock();
-  for (int look = 0; look < kLooksBeforeSleep && !job->done; ++look)
-    std::this_thread::yield();
-  lock.lock();
   const auto answered = [&job] { return job->done.load(); };
-  return s.WaitPumping(lock, answered, job->awaited, keepGoing) && job->contains;
+  if (!s.WaitPumping(lock, answered, job->awaited, keepGoing))
+    return std::nullopt;
+  return job->found;
 }
 
 void ReadAhead::Finish(const std::function<bool()>& pump) {

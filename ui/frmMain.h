@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
@@ -30,8 +32,10 @@ class QPushButton;
 // What the load handler learns about the running program. Tests point it at a temporary
 // program folder so that the settings file lands there.
 struct ProgramFacts {
-  std::u16string programFolder = platform::ProgramFolder();
-  std::u16string executableName = platform::ExecutableName();
+  std::filesystem::path programFolder = platform::ProgramFolderPath();
+  std::filesystem::path executableName = platform::ExecutableStem();
+  // Where the settings go when the program's folder cannot take them.
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
 };
@@ -63,7 +67,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
   const SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
-  const std::u16string& iniPath() const { return IniPath; }
+  const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
   SearchResult resultAt(int row) const;
@@ -130,7 +134,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
   // Main window state
   SearchState state_;
-  std::u16string IniPath;
+  std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box

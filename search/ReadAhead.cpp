@@ -18,13 +18,14 @@
 namespace {
 
 // How far the planner may run ahead of the view's thread. Files are the answers still to be
-// taken; names are those of the folders and listings queued as steps; listings are the
-// subfolders' listings fetched before the walk reaches them, and their entries.
+// taken; name bytes are those of the folders and listings queued as steps; listings are the
+// subfolders' listings fetched before the walk reaches them, with the bytes of their paths and
+// names. A single folder's listing passes the byte bounds when nothing else is held.
 constexpr std::size_t kMaxFilesAhead = 4096;
 constexpr std::size_t kMaxStepsAhead = 4096;
-constexpr std::size_t kMaxNameBytesAhead = std::size_t{16} << 20;
+constexpr std::size_t kMaxNameBytesAhead = std::size_t{2} << 20;
 constexpr std::size_t kMaxListingsAhead = 1024;
-constexpr std::size_t kMaxListedEntriesAhead = std::size_t{1} << 16;
+constexpr std::size_t kMaxListedBytesAhead = std::size_t{2} << 20;
 // Files are queued for the view's thread in batches, which saves a lock for each, and a
 // worker takes a few at a time, which saves the workers' queue a lock for each.
 constexpr std::size_t kFileBatch = 64;
@@ -46,10 +47,11 @@ struct FileBatch {
 
 struct ListJob {
   enum class State { Queued, Taken, Done };
-  std::filesystem::path folder;
-  State state = State::Queued;  // guarded by the read-ahead's mutex, as are the two below
+  std::filesystem::path::string_type folder;
+  State state = State::Queued;  // guarded by the read-ahead's mutex, as are the three below
   bool failed = false;          // the listing threw; the planner lists the folder again
-  std::optional<FolderVisit> visit;
+  FolderVisit visit;
+  std::size_t bytes = 0;  // what the job holds: its path, and its listing once done
 };
 
 struct QueuedStep {
@@ -59,7 +61,7 @@ struct QueuedStep {
 
 std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
   constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
-  std::size_t bytes = folder.native.native().size() * kUnit + folder.display.size() * 2 +
+  std::size_t bytes = folder.native.size() * kUnit + folder.display.size() * 2 +
                       names.size() * sizeof(std::filesystem::path);
   for (const std::filesystem::path& name : names)
     bytes += name.native().size() * kUnit;
@@ -72,8 +74,18 @@ struct FolderIdHash {
   }
 };
 
-std::size_t Entries(const std::optional<FolderVisit>& visit) {
-  return visit ? visit->listing.files.size() + visit->listing.subfolders.size() : 0;
+std::size_t PathBytes(const std::filesystem::path::string_type& path) {
+  return path.size() * sizeof(std::filesystem::path::value_type);
+}
+
+std::size_t ListingBytes(const FolderVisit& visit) {
+  std::size_t bytes = 0;
+  for (const auto* names : {&visit.listing.files, &visit.listing.subfolders}) {
+    bytes += names->size() * sizeof(std::filesystem::path);
+    for (const std::filesystem::path& name : *names)
+      bytes += PathBytes(name.native());
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -101,7 +113,7 @@ struct ReadAheadState {
   std::deque<QueuedStep> steps;
   std::size_t stepBytes = 0;
   std::deque<std::shared_ptr<FileJob>> answers;  // handed to workers, not yet taken
-  std::size_t listedEntries = 0;                 // in listings fetched ahead, not yet taken
+  std::size_t listedBytes = 0;                   // of listings fetched ahead, not yet taken
   std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
 
@@ -111,12 +123,11 @@ struct ReadAheadState {
   void RunFileJob(FileJob& job);
   void RunListJob(ListJob& job);
   // Lists a folder on this thread and hands out its subfolders' listings.
-  std::optional<FolderVisit> ListHere(const std::filesystem::path::string_type& folder);
+  FolderVisit ListHere(const std::filesystem::path::string_type& folder);
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
   // made first, as far as the budget allows; each real folder's once.
-  void ListAhead(const std::filesystem::path::string_type& folder,
-                 const std::optional<FolderVisit>& visit);
-  void Plan(WalkFolder start, bool subfolders);
+  void ListAhead(const std::filesystem::path::string_type& folder, const FolderVisit& visit);
+  void Plan(const std::u16string& start, bool subfolders);
   void Cancel();
 
   bool RoomForFiles() const { return answers.size() <= kMaxFilesAhead / 2; }
@@ -146,29 +157,31 @@ class Prefetcher : public FolderSource {
  public:
   explicit Prefetcher(ReadAheadState& state) : s_(state) {}
 
-  std::optional<FolderVisit> Visit(const WalkFolder& folder) override {
+  FolderVisit Visit(const WalkFolder& folder) override {
     if (s_.cancelled)
-      return std::nullopt;
+      return {};
     std::unique_lock lock(s_.mutex);
-    const auto it = s_.listings.find(folder.native.native());
+    const auto it = s_.listings.find(folder.native);
     std::shared_ptr<ListJob> job;
     if (it != s_.listings.end()) {
       job = std::move(it->second);
       s_.listings.erase(it);
     }
     if (!job || job->state == ListJob::State::Queued) {
-      if (job)
+      if (job) {
         job->state = ListJob::State::Taken;
+        s_.listedBytes -= job->bytes;
+      }
       lock.unlock();
-      return s_.ListHere(folder.native.native());
+      return s_.ListHere(folder.native);
     }
     s_.listed.wait(lock, [&] { return job->state == ListJob::State::Done || s_.cancelled; });
     if (job->state != ListJob::State::Done)
-      return std::nullopt;
-    s_.listedEntries -= Entries(job->visit);
+      return {};
+    s_.listedBytes -= job->bytes;
     if (job->failed) {
       lock.unlock();
-      return s_.ListHere(folder.native.native());
+      return s_.ListHere(folder.native);
     }
     return std::move(job->visit);
   }
@@ -185,7 +198,7 @@ class Recorder : public WalkSink {
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
     auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    if (!Push(WalkStep{folder, false, files}, NameBytes(folder, *files)))
+    if (!Push(WalkStep{WalkStep::Kind::Enter, folder, files}, NameBytes(folder, *files)))
       return false;
     std::vector<const std::filesystem::path*> wanted;
     for (const std::filesystem::path& name : *files) {
@@ -199,8 +212,10 @@ class Recorder : public WalkSink {
   }
 
   void FolderMissing(const WalkFolder& folder) override {
-    Push(WalkStep{folder, true, nullptr}, NameBytes(folder, {}));
+    Push(WalkStep{WalkStep::Kind::Missing, folder, nullptr}, NameBytes(folder, {}));
   }
+
+  bool BetweenFolders() override { return Push(WalkStep{}, sizeof(WalkStep)); }
 
  private:
   bool Push(WalkStep step, std::size_t nameBytes) {
@@ -223,7 +238,7 @@ class Recorder : public WalkSink {
       return true;
     auto batch = std::make_shared<FileBatch>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-      batch->jobs[i].path = folder.native.native() + names[i]->native();
+      batch->jobs[i].path = folder.native + names[i]->native();
     names.clear();
     {
       std::unique_lock lock(s_.mutex);
@@ -270,52 +285,56 @@ void ReadAheadState::RunListJob(ListJob& job) {
   {
     const std::lock_guard lock(mutex);
     // Past the budget the listing waits for the planner, which makes it when it gets there.
-    if (job.state != ListJob::State::Queued || cancelled || listedEntries >= kMaxListedEntriesAhead)
+    if (job.state != ListJob::State::Queued || cancelled || listedBytes >= kMaxListedBytesAhead)
       return;
     job.state = ListJob::State::Taken;
   }
-  std::optional<FolderVisit> visit;
+  FolderVisit visit;
   bool failed = false;
   try {
     visit = settings.visitFolder(job.folder);
   } catch (...) {
     failed = true;
   }
-  ListAhead(job.folder.native(), visit);
+  ListAhead(job.folder, visit);
   {
     const std::lock_guard lock(mutex);
-    job.visit = std::move(visit);
     job.failed = failed;
     job.state = ListJob::State::Done;
-    listedEntries += Entries(job.visit);
+    const std::size_t bytes = ListingBytes(visit);
+    job.bytes += bytes;
+    listedBytes += bytes;
+    job.visit = std::move(visit);
   }
   listed.notify_one();
 }
 
-std::optional<FolderVisit> ReadAheadState::ListHere(
-    const std::filesystem::path::string_type& folder) {
-  std::optional<FolderVisit> visit = settings.visitFolder(folder);
+FolderVisit ReadAheadState::ListHere(const std::filesystem::path::string_type& folder) {
+  FolderVisit visit = settings.visitFolder(folder);
   ListAhead(folder, visit);
   return visit;
 }
 
 void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
-                               const std::optional<FolderVisit>& visit) {
-  if (!visit)
+                               const FolderVisit& visit) {
+  if (visit.lookup.result != platform::FolderLookup::Result::Found)
     return;
-  const std::vector<std::filesystem::path>& names = visit->listing.subfolders;
+  const std::vector<std::filesystem::path>& names = visit.listing.subfolders;
   std::vector<std::shared_ptr<ListJob>> jobs;
   {
     const std::lock_guard lock(mutex);
-    if (cancelled || !listedAhead.insert(visit->id).second)
+    if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
-    const std::size_t room =
-        listings.size() < kMaxListingsAhead ? kMaxListingsAhead - listings.size() : 0;
-    for (std::size_t i = 0; i < names.size() && jobs.size() < room; ++i) {
+    for (const std::filesystem::path& name : names) {
+      if (listings.size() >= kMaxListingsAhead || listedBytes >= kMaxListedBytesAhead)
+        break;
       auto job = std::make_shared<ListJob>();
-      job->folder = folder + names[i].native() + std::filesystem::path::preferred_separator;
-      if (listings.try_emplace(job->folder.native(), job).second)
+      job->folder = folder + name.native() + std::filesystem::path::preferred_separator;
+      job->bytes = PathBytes(job->folder);
+      if (listings.try_emplace(job->folder, job).second) {
+        listedBytes += job->bytes;
         jobs.push_back(std::move(job));
+      }
     }
   }
   // The workers take the last handed out first: the first subfolder, which the walk reaches
@@ -324,12 +343,12 @@ void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
     pool->Submit([this, job = *job] { RunListJob(*job); }, true);
 }
 
-void ReadAheadState::Plan(WalkFolder start, bool subfolders) {
+void ReadAheadState::Plan(const std::u16string& start, bool subfolders) {
   try {
     Prefetcher source(*this);
     Recorder sink(*this);
     if (subfolders)
-      WalkTree(std::move(start), source, sink);
+      WalkTree(start, source, sink);
     else
       WalkOneFolder(start, source, sink);
   } catch (...) {
@@ -403,15 +422,13 @@ ReadAhead::~ReadAhead() {
     shared_->planner.join();
 }
 
-bool ReadAhead::Start(WalkFolder start, bool subfolders) {
+bool ReadAhead::Start(const std::u16string& start, bool subfolders) {
   ReadAheadState& s = *shared_;
   s.pool = std::make_unique<WorkerPool>(WorkerThreadCount(s.settings));
   if (s.pool->Size() == 0)
     return false;
   try {
-    s.planner = std::thread([&s, start = std::move(start), subfolders]() mutable {
-      s.Plan(std::move(start), subfolders);
-    });
+    s.planner = std::thread([&s, start, subfolders] { s.Plan(start, subfolders); });
   } catch (const std::system_error&) {
     return false;
   }

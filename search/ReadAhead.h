@@ -12,12 +12,13 @@
 #include "search/WalkOrder.h"
 #include "search/WorkerSettings.h"
 
-// One step of the walk as the read-ahead found it: a folder entered with the files it holds,
-// or a folder found missing.
+// One step of the walk as the read-ahead found it, to be replayed through FileRules: a folder
+// entered with the files it holds, a folder found missing, or the pause between two folders.
 struct WalkStep {
+  enum class Kind { Enter, Missing, Between };
+  Kind kind = Kind::Between;
   WalkFolder folder;
-  bool missing = false;
-  std::shared_ptr<const std::vector<std::filesystem::path>> files;
+  std::shared_ptr<const std::vector<std::filesystem::path>> files;  // for Enter
 };
 
 // The threaded run's disk work. A planner thread walks the tree in the walk's order, with the
@@ -37,7 +38,7 @@ class ReadAhead : public FileAnswers {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Starts the planner and the workers at start; false when the system gives no threads.
-  bool Start(WalkFolder start, bool subfolders);
+  bool Start(const std::u16string& start, bool subfolders);
 
   // The walk's next step; nothing once the walk has ended or keepGoing has said stop.
   std::optional<WalkStep> NextStep(const std::function<bool()>& keepGoing);

@@ -1,6 +1,7 @@
 #include "search/SearchFolder.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "search/FileAnswers.h"
@@ -14,38 +15,46 @@ namespace {
 class InlineFolders : public FolderSource {
  public:
   explicit InlineFolders(const FolderVisitor& visit) : visit_(visit) {}
-  std::optional<FolderVisit> Visit(const WalkFolder& folder) override {
-    return visit_(folder.native);
-  }
+  FolderVisit Visit(const WalkFolder& folder) override { return visit_(folder.native); }
 
  private:
   const FolderVisitor& visit_;
 };
 
-void WalkOnThisThread(WalkFolder start, bool subfolders, const TextMatcher& matcher,
+void WalkOnThisThread(const std::u16string& start, bool subfolders, const TextMatcher& matcher,
                       SearchState& state, SearchView& view, const WorkerSettings& workers) {
   InlineFolders source(workers.visitFolder);
   MatcherAnswers answers(matcher);
   FileRules rules(answers, state, view);
   if (subfolders)
-    WalkTree(std::move(start), source, rules);
+    WalkTree(start, source, rules);
   else
     WalkOneFolder(start, source, rules);
 }
 
 // Replays the read-ahead's steps through the same rules. False when no worker thread could
 // be started, before anything was shown.
-bool ReplayReadAhead(WalkFolder start, bool subfolders, const TextMatcher& matcher,
+bool ReplayReadAhead(const std::u16string& start, bool subfolders, const TextMatcher& matcher,
                      SearchState& state, SearchView& view, const WorkerSettings& workers) {
   ReadAhead ahead(matcher, state.ExtList, workers);
-  if (!ahead.Start(std::move(start), subfolders))
+  if (!ahead.Start(start, subfolders))
     return false;
   FileRules rules(ahead, state, view);
   const auto pump = [&view] { return view.PumpEvents(); };
-  while (std::optional<WalkStep> step = ahead.NextStep(pump)) {
-    if (step->missing)
-      rules.FolderMissing(step->folder);
-    else if (!rules.ScanFolder(step->folder, *step->files))
+  for (std::optional<WalkStep> step; (step = ahead.NextStep(pump));) {
+    bool goOn = true;
+    switch (step->kind) {
+      case WalkStep::Kind::Enter:
+        goOn = rules.ScanFolder(step->folder, *step->files);
+        break;
+      case WalkStep::Kind::Missing:
+        rules.FolderMissing(step->folder);
+        break;
+      case WalkStep::Kind::Between:
+        goOn = rules.BetweenFolders();
+        break;
+    }
+    if (!goOn)
       break;
   }
   ahead.Finish(pump);
@@ -54,10 +63,11 @@ bool ReplayReadAhead(WalkFolder start, bool subfolders, const TextMatcher& match
 
 void Search(std::u16string_view path, bool subfolders, const TextMatcher& matcher,
             SearchState& state, SearchView& view, const WorkerSettings& workers) {
+  const std::u16string start(path);
   if (WorkerThreadCount(workers) > 1 &&
-      ReplayReadAhead(StartFolder(path), subfolders, matcher, state, view, workers))
+      ReplayReadAhead(start, subfolders, matcher, state, view, workers))
     return;
-  WalkOnThisThread(StartFolder(path), subfolders, matcher, state, view, workers);
+  WalkOnThisThread(start, subfolders, matcher, state, view, workers);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp936Units.h"
 #include "platform/FileSystem.h"
+#include "platform/TextUnits.h"
 #include "search/ByteSearch.h"
-#include "search/Cp936Units.h"
 #include "search/DecodingSearch.h"
 #include "search/TextForms.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 // The first chunk then holds any byte-order mark whole.
 constexpr std::size_t kMinChunkSize = 4;
-
-constexpr std::string_view kUtf16leBom = "\xFF\xFE";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Reads until size bytes are in or the file ends; -1 on a read error.
 std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size) {
@@ -89,8 +87,8 @@ class FileScan {
   // Searches the window. Bytes from fresh on are new; atEnd says that the window ends the file.
   void Search(std::string_view window, std::size_t fresh, bool atEnd) {
     if (offset_ == 0) {
-      utf16leBom_ = window.starts_with(kUtf16leBom);
-      utf8Bom_ = window.starts_with(kUtf8Bom);
+      utf16leBom_ = window.starts_with(platform::kUtf16leByteOrderMark);
+      utf8Bom_ = window.starts_with(platform::kUtf8ByteOrderMark);
     }
     const std::string_view freshBytes = window.substr(fresh);
     if (SearchUtf16le(window)) {
@@ -109,7 +107,7 @@ class FileScan {
 
   // Moves on to the next window, which starts at newStart of this one.
   void Advance(std::string_view window, std::size_t newStart) {
-    oddLeadRun_ = !Cp936Boundaries(window, oddLeadRun_).At(newStart);
+    oddLeadRun_ = platform::Cp936Boundaries(window, oddLeadRun_).OddRunBefore(newStart);
     offset_ += newStart;
   }
 
@@ -124,7 +122,7 @@ class FileScan {
   // Only called while UTF-8 is wanted; code page 936 may already have been found.
   std::optional<Decoding> SearchUtf8AndCp936(std::string_view window, std::string_view freshBytes,
                                              bool atEnd) {
-    Cp936Boundaries boundaries(window, oddLeadRun_);
+    platform::Cp936Boundaries boundaries(window, oddLeadRun_);
     const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
     const bool cp936Wanted = Wanted(Decoding::Cp936);
     if (m_.shared) {
@@ -228,10 +226,12 @@ std::optional<Decoding> FirstDecodingWithText(platform::FileReader& reader) {
   if (got <= 0)
     return std::nullopt;
   const std::string_view bytes(head, static_cast<std::size_t>(got));
-  const std::size_t utf16leBytes = bytes.starts_with(kUtf16leBom) ? bytes.size() - 2 : bytes.size();
+  const std::size_t utf16leBytes =
+      bytes.starts_with(platform::kUtf16leByteOrderMark) ? bytes.size() - 2 : bytes.size();
   if (utf16leBytes >= 2)
     return Decoding::Utf16le;
-  if (!bytes.starts_with(kUtf8Bom) || bytes.size() > kUtf8Bom.size())
+  if (!bytes.starts_with(platform::kUtf8ByteOrderMark) ||
+      bytes.size() > platform::kUtf8ByteOrderMark.size())
     return Decoding::Utf8;
   return Decoding::Cp936;
 }

@@ -27,8 +27,8 @@ class TextMatcher {
   // The first of UTF-16LE, UTF-8 and code page 936 whose decoding of the file contains the
   // text, or none when no decoding does. keepGoing is asked between chunks; when it answers
   // false the file is abandoned and counts as no match. A file that cannot be opened or read
-  // to its end does not match, and neither does an empty one; an empty text is found in any
-  // other file, first in its UTF-16LE decoding.
+  // to its end does not match, and neither does an empty one. An empty text is found, first in
+  // the UTF-16LE decoding, in any file whose first bytes can be read: only those are read.
   std::optional<Decoding> FileContainsText(const std::filesystem::path& file,
                                            const std::function<bool()>& keepGoing) const;
 

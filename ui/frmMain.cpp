@@ -20,6 +20,7 @@
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/ComboHistoryBox.h"
 #include "ui/OpenFileDialog.h"
+#include "ui/QtFileManager.h"
 #include "ui/ResultListModel.h"
 #include "ui/ResultOpener.h"
 
@@ -51,6 +52,10 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
   if (!services_.editorLauncher) {
     ownEditorLauncher_ = std::make_unique<ProcessEditorLauncher>();
     services_.editorLauncher = ownEditorLauncher_.get();
+  }
+  if (!services_.fileManager) {
+    ownFileManager_ = std::make_unique<QtFileManager>();
+    services_.fileManager = ownFileManager_.get();
   }
   if (!services_.quit) {
     services_.quit = [] { QCoreApplication::exit(0); };
@@ -103,6 +108,7 @@ void frmMain::connectHandlers() {
   connect(resultLst, &QTableView::doubleClicked, this, &frmMain::resultLstDblClick);
   connect(BrosweCmd, &QPushButton::clicked, this, &frmMain::BrosweCmdClick);
   connect(BrowseEditorCmd, &QPushButton::clicked, this, &frmMain::BrowseEditorCmdClick);
+  connectResultActions();
 }
 
 void frmMain::SorvaneCmdClick() {
@@ -112,17 +118,9 @@ void frmMain::SorvaneCmdClick() {
   }
 }
 
+// Enter on a result and the context menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  int firstRow = -1;
-  for (const QModelIndex& index : resultLst->selectionModel()->selectedIndexes()) {
-    if (firstRow < 0 || index.row() < firstRow) {
-      firstRow = index.row();
-    }
-  }
-  std::optional<SearchResult> first;
-  if (firstRow >= 0) {
-    first = resultModel_->at(firstRow);
-  }
+  const std::optional<SearchResult> first = selectedResult();
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
       [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },

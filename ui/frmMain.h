@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/ProgramInfo.h"
 #include "platform/UserConfig.h"
+#include "search/ResultActions.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
@@ -20,11 +22,13 @@
 #include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
+#include "ui/FileManager.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMimeData;
 class QTableView;
 class ResultListModel;
 class QPushButton;
@@ -40,13 +44,14 @@ struct ProgramFacts {
   std::function<void(QWidget&)> setIcon;
 };
 
-// The services behind the modal dialogs, the message box, the editor launch and the end of
-// the program. A null or empty member means the real one; tests pass doubles so that nothing
-// ever blocks on a modal dialog.
+// The services behind the modal dialogs, the message box, the editor launch, the file
+// manager and the end of the program. A null or empty member means the real one; tests pass doubles
+// so that nothing ever blocks on a modal dialog.
 struct WindowServices {
   FolderDialog* folderDialog = nullptr;
   FileDialog* fileDialog = nullptr;
   EditorLauncher* editorLauncher = nullptr;
+  FileManager* fileManager = nullptr;
   std::function<void(const QString&)> criticalMessage;
   std::function<void()> quit;
 };
@@ -102,6 +107,10 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -126,11 +135,23 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrosweCmdClick();
   void BrowseEditorCmdClick();
 
+  // The result list's keys, context menu and tips, and folders dropped on the window.
+  void connectResultActions();
+  std::optional<SearchResult> selectedResult() const;
+  bool resultListKeyPress(QKeyEvent* event);
+  void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
+  void runResultAction(ResultAction action);
+  QString resultTip(const SearchResult& result) const;
+  bool filterResultListEvent(QObject* watched, QEvent* event);
+  bool filterDropOnInputBox(QEvent* event);
+  bool takeDrop(const QMimeData* data);
+
   QComboBox* comboFor(InputBox box) const;
   HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
+  int resultViewWidth() const;
 
   // Main window state
   SearchState state_;
@@ -162,6 +183,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::unique_ptr<FolderDialog> ownFolderDialog_;
   std::unique_ptr<FileDialog> ownFileDialog_;
   std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<FileManager> ownFileManager_;
   WindowServices services_;
 
   // Controls

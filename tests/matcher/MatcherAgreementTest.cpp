@@ -129,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{"LoneHighSurrogate", std::u16string{char16_t{0xD83D}}},
                     TextRow{"SurrogatePair", u"\U0001F600"}, TextRow{"NoCp936Form", u"\u0E01a"},
                     TextRow{"ByteOrderMarkCharacter", u"\uFEFFx"},
-                    TextRow{"NulCharacter", std::u16string(1, u'\0')}),
+                    TextRow{"NulCharacter", std::u16string(1, u'\0')},
+                    // 936 forms that start below 0x40, a byte no lead byte takes as its trail.
+                    TextRow{"BlankThenChinese", u" \u4E2D"},
+                    TextRow{"DigitThenChinese", u"1\u53F7"},
+                    TextRow{"TagAroundChinese", u"<\u6807\u9898>"}),
     RowName);
 
 }  // namespace

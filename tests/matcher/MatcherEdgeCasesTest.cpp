@@ -59,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                 Decoding::Utf8},
         EdgeRow{"Cp936LeadBeforeTheTextShiftsIt", "\xB0\xD6\xD0\xCE\xC4", u"\u4E2D\u6587",
                 std::nullopt},
+        // A lead byte that no trail byte follows is a unit of its own, so the text after it is
+        // read from its first byte.
+        EdgeRow{"Cp936BlankAfterALoneLeadByte", "\x81 \xD6\xD0", u" \u4E2D", Decoding::Cp936},
+        EdgeRow{"Cp936DigitAfterALoneLeadByte",
+                "\xB0\xB0\xB0"
+                "1\xBA\xC5",
+                u"1\u53F7", Decoding::Cp936},
+        EdgeRow{"Cp936LineFeedHasItsOwnForm", "\xD6\xD0\n", u"\u4E2D\n", Decoding::Cp936},
         EdgeRow{"Cp936EuroByte",
                 "price \x80"
                 "5",

@@ -13,6 +13,7 @@ void WindowTest::SetUp() {
   services.folderDialog = &folderDialog;
   services.fileDialog = &fileDialog;
   services.editorLauncher = &launcher;
+  services.fileManager = &fileManager;
   services.criticalMessage = [this](const QString& text) { messages.push_back(text); };
   services.quit = [this] { ++quitCalls; };
   window = std::make_unique<frmMain>(services);

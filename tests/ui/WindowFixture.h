@@ -17,7 +17,8 @@
 #include "ui/frmMain.h"
 
 // A shown main window loaded from a fresh temporary program folder, with doubles for every
-// dialog, the message box and the end of the program. The attention flash is shortened.
+// dialog, the message box, the file manager and the end of the program. The attention flash is
+// shortened.
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -47,6 +48,7 @@ class WindowTest : public testing::Test {
   FakeFolderDialog folderDialog;
   FakeFileDialog fileDialog;
   RecordingLauncher launcher;
+  RecordingFileManager fileManager;
   std::vector<QString> messages;
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;

@@ -114,8 +114,8 @@ TEST(ReadAhead, BoundsOnWhatIsHeldAheadLeaveTheStoryAsItIs) {
 // Right after a folder named "changing" has been listed, its subfolder "gone" is removed, its
 // file vanish.txt deleted and the needle appended to grow.txt: as when another program changes
 // the tree while it is searched. Each folder is listed once, on whatever thread.
-std::optional<FolderVisit> ListAndChange(const fs::path& folder) {
-  std::optional<FolderVisit> visit = VisitFolder(folder);
+FolderVisit ListAndChange(const fs::path& folder) {
+  FolderVisit visit = VisitFolder(folder);
   if (folder.parent_path().filename() == "changing") {
     fs::remove_all(folder / "gone");
     fs::remove(folder / "vanish.txt");

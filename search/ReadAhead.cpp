@@ -32,17 +32,31 @@ constexpr std::size_t kFileBatch = 64;
 constexpr std::size_t kFilesPerJob = 8;
 
 struct FileJob {
-  std::filesystem::path::string_type path;  // a path object is made by the worker
-  std::optional<Decoding> found;            // written before done is set
+  std::optional<Decoding> found;  // written before done is set
   std::atomic<bool> done{false};
   std::atomic<bool> awaited{false};  // the view's thread sleeps until done
 };
 
-// Jobs made together, in one allocation; each job handed out shares the batch's lifetime.
+// Files of one folder handed out together. The workers make each file's path themselves, so
+// the planner, which is alone in its work, does as little as it can for each file.
 struct FileBatch {
-  explicit FileBatch(std::size_t count) : jobs(std::make_unique<FileJob[]>(count)), size(count) {}
+  FileBatch(std::filesystem::path::string_type in,
+            std::shared_ptr<const std::vector<std::filesystem::path>> listing,
+            std::vector<const std::filesystem::path*> names)
+      : folder(std::move(in)),
+        files(std::move(listing)),
+        wanted(std::move(names)),
+        jobs(std::make_unique<FileJob[]>(wanted.size())) {}
+
+  std::size_t Size() const { return wanted.size(); }
+  std::filesystem::path::string_type Path(std::size_t i) const {
+    return folder + wanted[i]->native();
+  }
+
+  std::filesystem::path::string_type folder;
+  std::shared_ptr<const std::vector<std::filesystem::path>> files;  // what wanted points into
+  std::vector<const std::filesystem::path*> wanted;
   std::unique_ptr<FileJob[]> jobs;
-  std::size_t size;
 };
 
 struct ListJob {
@@ -112,15 +126,17 @@ struct ReadAheadState {
   bool plannerDone = false;
   std::deque<QueuedStep> steps;
   std::size_t stepBytes = 0;
-  std::deque<std::shared_ptr<FileJob>> answers;  // handed to workers, not yet taken
-  std::size_t listedBytes = 0;                   // of listings fetched ahead, not yet taken
+  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not all taken yet
+  std::size_t frontTaken = 0;                            // answers of answers.front() taken
+  std::size_t filesAhead = 0;                            // answers not taken yet
+  std::size_t listedBytes = 0;                           // of listings fetched ahead, not yet taken
   std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
 
   std::thread planner;
   std::unique_ptr<WorkerPool> pool;  // last: its threads end before the rest goes
 
-  void RunFileJob(FileJob& job);
+  void RunFileJob(const FileBatch& batch, std::size_t i);
   void RunListJob(ListJob& job);
   // Lists a folder on this thread and hands out its subfolders' listings.
   FolderVisit ListHere(const std::filesystem::path::string_type& folder);
@@ -130,7 +146,7 @@ struct ReadAheadState {
   void Plan(const std::u16string& start, bool subfolders);
   void Cancel();
 
-  bool RoomForFiles() const { return answers.size() <= kMaxFilesAhead / 2; }
+  bool RoomForFiles() const { return filesAhead <= kMaxFilesAhead / 2; }
   bool RoomForSteps() const {
     return steps.size() <= kMaxStepsAhead / 2 && stepBytes <= kMaxNameBytesAhead / 2;
   }
@@ -205,10 +221,10 @@ class Recorder : public WalkSink {
       if (!s_.filter.Wants(name))
         continue;
       wanted.push_back(&name);
-      if (wanted.size() == kFileBatch && !Hand(folder, wanted))
+      if (wanted.size() == kFileBatch && !Hand(folder, files, wanted))
         return false;
     }
-    return Hand(folder, wanted) && !s_.cancelled;
+    return Hand(folder, files, wanted) && !s_.cancelled;
   }
 
   void FolderMissing(const WalkFolder& folder) override {
@@ -233,28 +249,28 @@ class Recorder : public WalkSink {
   }
 
   // Queues the files' answers for the view's thread, then hands the files to the workers.
-  bool Hand(const WalkFolder& folder, std::vector<const std::filesystem::path*>& names) {
+  bool Hand(const WalkFolder& folder,
+            const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
+            std::vector<const std::filesystem::path*>& names) {
     if (names.empty())
       return true;
-    auto batch = std::make_shared<FileBatch>(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-      batch->jobs[i].path = folder.native + names[i]->native();
+    auto batch = std::make_shared<const FileBatch>(folder.native, files, std::move(names));
     names.clear();
     {
       std::unique_lock lock(s_.mutex);
-      const bool full = s_.answers.size() + batch->size > kMaxFilesAhead;
+      const bool full = s_.filesAhead + batch->Size() > kMaxFilesAhead;
       if ((full && !s_.AwaitRoom(lock, ReadAheadState::Room::Files)) || s_.cancelled)
         return false;
-      for (std::size_t i = 0; i < batch->size; ++i)
-        s_.answers.emplace_back(batch, &batch->jobs[i]);
+      s_.answers.push_back(batch);
+      s_.filesAhead += batch->Size();
     }
     s_.WakeView(s_.viewAwaitsQueue);
     std::vector<WorkerPool::Job> jobs;
-    for (std::size_t first = 0; first < batch->size; first += kFilesPerJob) {
-      const std::size_t end = std::min(first + kFilesPerJob, batch->size);
+    for (std::size_t first = 0; first < batch->Size(); first += kFilesPerJob) {
+      const std::size_t end = std::min(first + kFilesPerJob, batch->Size());
       jobs.emplace_back([&s = s_, batch, first, end] {
         for (std::size_t i = first; i < end; ++i)
-          s.RunFileJob(batch->jobs[i]);
+          s.RunFileJob(*batch, i);
       });
     }
     s_.pool->SubmitAll(std::move(jobs));
@@ -266,12 +282,13 @@ class Recorder : public WalkSink {
 
 }  // namespace
 
-void ReadAheadState::RunFileJob(FileJob& job) {
+void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i) {
+  FileJob& job = batch.jobs[i];
   std::optional<Decoding> found;
   if (!cancelled) {
     try {
-      found =
-          matcher.FileContainsText(std::filesystem::path(job.path), [this] { return !cancelled; });
+      found = matcher.FileContainsText(std::filesystem::path(batch.Path(i)),
+                                       [this] { return !cancelled; });
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }
@@ -452,18 +469,24 @@ std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
                                                     const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   std::unique_lock lock(s.mutex);
-  const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
-  if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
+  const auto queued = [&s] { return s.filesAhead > 0 || s.plannerDone; };
+  if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.filesAhead == 0)
     return std::nullopt;
-  const std::shared_ptr<FileJob> job = std::move(s.answers.front());
-  s.answers.pop_front();
-  assert(job->path == file.nativePath.native());
+  const std::shared_ptr<const FileBatch> batch = s.answers.front();
+  const std::size_t i = s.frontTaken++;
+  if (s.frontTaken == batch->Size()) {
+    s.answers.pop_front();
+    s.frontTaken = 0;
+  }
+  --s.filesAhead;
+  assert(batch->Path(i) == file.nativePath.native());
   (void)file;
   s.TookOne();
-  const auto answered = [&job] { return job->done.load(); };
-  if (!s.WaitPumping(lock, answered, job->awaited, keepGoing))
+  FileJob& job = batch->jobs[i];
+  const auto answered = [&job] { return job.done.load(); };
+  if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
     return std::nullopt;
-  return job->found;
+  return job.found;
 }
 
 void ReadAhead::Finish(const std::function<bool()>& pump) {

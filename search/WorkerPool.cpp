@@ -44,8 +44,7 @@ void WorkerPool::SubmitAll(std::vector<Job> jobs) {
     for (Job& job : jobs)
       normal_.push_back(std::move(job));
   }
-  for (std::size_t i = 0; i < jobs.size() && i < threads_.size(); ++i)
-    wake_.notify_one();
+  wake_.notify_one();  // that worker wakes the next one: the caller does not wait for all
 }
 
 void WorkerPool::Cancel() {
@@ -67,6 +66,7 @@ bool WorkerPool::WaitUntilEnded(std::chrono::milliseconds timeout) {
 void WorkerPool::Work() {
   for (;;) {
     Job job;
+    bool more = false;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return cancelled_ || !urgent_.empty() || !normal_.empty(); });
@@ -82,7 +82,10 @@ void WorkerPool::Work() {
         job = std::move(normal_.front());
         normal_.pop_front();
       }
+      more = !urgent_.empty() || !normal_.empty();
     }
+    if (more)
+      wake_.notify_one();  // waking costs a system call; a worker pays it, not the one submitting
     job();
   }
 }

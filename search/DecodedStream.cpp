@@ -5,6 +5,8 @@
 #include "platform/TextUnits.h"
 #include "platform/Utf8.h"
 
+namespace sorvane {
+
 namespace {
 
 bool IsUtf8Continuation(char byte) {
@@ -84,3 +86,5 @@ std::u16string DecodedStream::Feed(std::string_view bytes, bool atEnd) {
   pending_ = atEnd ? std::string() : std::string(data.substr(complete));
   return text;
 }
+
+}  // namespace sorvane

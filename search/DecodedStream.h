@@ -6,6 +6,8 @@
 
 #include "search/Decoding.h"
 
+namespace sorvane {
+
 // Decodes a file piece by piece, with the same text in the end as decoding it whole: a unit
 // cut by the end of a piece waits for the next one. A leading byte-order mark of UTF-16LE or
 // UTF-8 is not text; an odd last byte of UTF-16LE is dropped.
@@ -25,3 +27,5 @@ class DecodedStream {
 // The length of the leading part of bytes that holds whole units of the decoding only, for
 // bytes that start at a unit boundary.
 std::size_t CompleteUnitsLength(Decoding decoding, std::string_view bytes);
+
+}  // namespace sorvane

@@ -7,6 +7,8 @@
 #include "platform/Utf8.h"
 #include "search/DecodedStream.h"
 
+namespace sorvane {
+
 namespace {
 
 bool IsAscii(std::string_view bytes) {
@@ -70,3 +72,5 @@ bool DecodingSearch::SearchUnits(std::string_view units) {
   tail_ = text.substr(text.size() - keep);
   return false;
 }
+
+}  // namespace sorvane

@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+namespace sorvane {
+
 std::optional<std::filesystem::path> DroppedFolder(const std::filesystem::path& dropped) {
   if (platform::FolderExists(dropped))
     return dropped;
@@ -9,3 +11,5 @@ std::optional<std::filesystem::path> DroppedFolder(const std::filesystem::path& 
     return dropped.parent_path();
   return std::nullopt;
 }
+
+}  // namespace sorvane

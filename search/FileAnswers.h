@@ -8,6 +8,8 @@
 #include "search/SearchResult.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 // Where a run learns whether a file's text holds FindText: from the matcher on the calling
 // thread, or from the read-ahead of the worker threads. Asked once per file that passed the
 // filter, in the walk's order.
@@ -33,3 +35,5 @@ class MatcherAnswers : public FileAnswers {
  private:
   const TextMatcher& matcher_;
 };
+
+}  // namespace sorvane

@@ -7,6 +7,8 @@
 #include "search/ExtensionFilter.h"
 #include "search/SearchFileText.h"
 
+namespace sorvane {
+
 namespace {
 
 // While the walk lists entries it does not search, it pumps once this long has passed since
@@ -67,3 +69,5 @@ FileFilter::FileFilter(std::vector<std::u16string> extList)
 bool FileFilter::Wants(const std::filesystem::path& name) const {
   return wantsEveryFile_ || IsWantedExtension(FileExtension(platform::DisplayText(name)), extList_);
 }
+
+}  // namespace sorvane

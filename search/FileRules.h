@@ -10,6 +10,8 @@
 #include "search/SearchView.h"
 #include "search/WalkOrder.h"
 
+namespace sorvane {
+
 // What a run does with each folder and file the walk meets, on the thread of the view: the
 // folder is counted; each file whose extension state.ExtList wants is counted, shown as the
 // current file, followed by one event pump and then tested by SearchFileText. While files that
@@ -50,3 +52,5 @@ class FileFilter {
   std::vector<std::u16string> extList_;
   bool wantsEveryFile_;  // "*" is on the list: no name needs to be looked at
 };
+
+}  // namespace sorvane

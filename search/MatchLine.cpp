@@ -7,6 +7,8 @@
 #include "platform/TextUnits.h"
 #include "search/DecodedStream.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::size_t kChunkSize = std::size_t{64} << 10;
@@ -134,3 +136,5 @@ std::optional<MatchLine> FindMatchLine(const std::filesystem::path& file, Decodi
       return search.Finish();
   }
 }
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 
 #include "search/Decoding.h"
 
+namespace sorvane {
+
 // Where a listed file holds the text searched for, looked up again when a result is shown.
 struct MatchLine {
   std::int64_t lineNumber = 0;  // counted from 1; lines end at a line feed of the decoding
@@ -47,3 +49,5 @@ class MatchLineSearch {
   std::optional<std::size_t> matchAt_;  // in line_
   bool done_ = false;
 };
+
+}  // namespace sorvane

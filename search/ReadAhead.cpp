@@ -15,6 +15,8 @@
 #include "search/FileRules.h"
 #include "search/WorkerPool.h"
 
+namespace sorvane {
+
 namespace {
 
 // How far the planner may run ahead of the view's thread. Files are the answers still to be
@@ -506,3 +508,5 @@ void ReadAhead::Finish(const std::function<bool()>& pump) {
     (void)pump();
   s.planner.join();
 }
+
+}  // namespace sorvane

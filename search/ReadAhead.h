@@ -12,6 +12,8 @@
 #include "search/WalkOrder.h"
 #include "search/WorkerSettings.h"
 
+namespace sorvane {
+
 // One step of the walk as the read-ahead found it, to be replayed through FileRules: a folder
 // entered with the files it holds, a folder found missing, or the pause between two folders.
 struct WalkStep {
@@ -54,3 +56,5 @@ class ReadAhead : public FileAnswers {
  private:
   std::unique_ptr<struct ReadAheadState> shared_;
 };
+
+}  // namespace sorvane

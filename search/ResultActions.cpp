@@ -1,5 +1,7 @@
 #include "search/ResultActions.h"
 
+namespace sorvane {
+
 std::u16string ResultActionText(ResultAction action) {
   switch (action) {
     case ResultAction::Open:
@@ -28,3 +30,5 @@ std::u16string ResultListText(const std::vector<std::u16string>& paths,
   }
   return text;
 }
+
+}  // namespace sorvane

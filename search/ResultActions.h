@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sorvane {
+
 // What the result list's context menu offers, in its order. Open is the double-click.
 enum class ResultAction { Open, ShowInFolder, CopyPath, CopyAllResults };
 
@@ -22,3 +24,5 @@ bool ResultActionEnabled(ResultAction action, bool onResult, bool anyResults);
 // Every result's path, one a line in list order, the lines joined by lineBreak.
 std::u16string ResultListText(const std::vector<std::u16string>& paths,
                               std::u16string_view lineBreak);
+
+}  // namespace sorvane

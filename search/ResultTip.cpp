@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sorvane {
+
 namespace {
 
 std::u16string Decimal(std::int64_t value) {
@@ -36,3 +38,5 @@ std::u16string ResultTip(const SearchResult& result, std::u16string_view findTex
   return ResultTipText(result.decoding,
                        FindMatchLine(result.nativePath, result.decoding, findText));
 }
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "search/MatchLine.h"
 #include "search/SearchResult.h"
 
+namespace sorvane {
+
 // The name a decoding is shown under: "UTF-16LE", "UTF-8" or "GB2312".
 std::u16string DecodingName(Decoding decoding);
 
@@ -17,3 +19,5 @@ std::u16string ResultTipText(Decoding decoding, const std::optional<MatchLine>& 
 
 // The tip of a result of a run that searched for findText; reads the file again.
 std::u16string ResultTip(const SearchResult& result, std::u16string_view findText);
+
+}  // namespace sorvane

@@ -7,6 +7,8 @@
 #include "search/SearchState.h"
 #include "search/WorkerSettings.h"
 
+namespace sorvane {
+
 // The search button: checks the three search inputs, then starts a search or, while one
 // runs, asks it to stop. Returns when the run it started has ended. workers says how the run
 // spreads its disk work over threads; the result does not depend on it.
@@ -17,3 +19,5 @@ void AllFolderChkClick(SearchState& state);
 
 // Elapsed milliseconds as seconds with three decimals followed by "秒" (56 -> "0.056秒").
 std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator);
+
+}  // namespace sorvane

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::size_t kPixelsPerCodeUnit = 5;
@@ -44,3 +46,5 @@ bool SearchFileText(const SearchResult& file, FileAnswers& answers, SearchState&
   RecordResult(result, state, view);
   return true;
 }
+
+}  // namespace sorvane

@@ -9,6 +9,8 @@
 #include "search/ReadAhead.h"
 #include "search/WalkOrder.h"
 
+namespace sorvane {
+
 namespace {
 
 // The folders of the system, listed on the calling thread.
@@ -81,3 +83,5 @@ void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, Sear
                       SearchView& view, const WorkerSettings& workers) {
   Search(path, true, matcher, state, view, workers);
 }
+
+}  // namespace sorvane

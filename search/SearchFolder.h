@@ -7,6 +7,8 @@
 #include "search/TextMatcher.h"
 #include "search/WorkerSettings.h"
 
+namespace sorvane {
+
 // Searches the files of one folder. path names the folder and ends in the system's separator.
 // The folder is counted; each file whose extension state.ExtList wants is counted, shown as
 // the current file, followed by one event pump and then tested by SearchFileText. While files
@@ -30,3 +32,5 @@ void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, Sear
 // results and messages come as they would on one thread. Only files are read ahead of a stop,
 // never shown; the calling thread never waits on a disk, and pumps once a frame while it
 // waits for a worker.
+
+}  // namespace sorvane

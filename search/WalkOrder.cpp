@@ -8,6 +8,8 @@
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
 
+namespace sorvane {
+
 namespace {
 
 // A folder entered by the tree walk whose subfolders are still being walked. The walk keeps
@@ -107,3 +109,5 @@ void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& 
 void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink) {
   TreeWalk(start, source, sink).Run();
 }
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 
 #include "platform/FileSystem.h"
 
+namespace sorvane {
+
 // The order in which a run meets folders and files, kept in one place for the run on the
 // calling thread and for the read-ahead of the threaded run. Where the folders' listings come
 // from and what is done with each folder differ between the two; the order does not.
@@ -64,3 +66,5 @@ void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& 
 // and holds nothing. One path serves the whole walk, cut back on the way up, so the walk's
 // memory grows with the depth of the tree, never its square, and the call stack not at all.
 void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink);
+
+}  // namespace sorvane

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+namespace sorvane {
+
 WorkerPool::WorkerPool(unsigned threads) {
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
@@ -89,3 +91,5 @@ void WorkerPool::Work() {
     job();
   }
 }
+
+}  // namespace sorvane

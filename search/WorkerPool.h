@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace sorvane {
+
 // A fixed number of threads that run jobs, urgent jobs first and the last submitted of them
 // first, then the others in the order submitted. Jobs must not throw. Cancel drops the jobs not yet
 // started; the threads end once their running jobs return (jobs that must end early watch a cancel
@@ -41,3 +43,5 @@ class WorkerPool {
   std::size_t running_ = 0;  // threads that have not left Work yet
   std::vector<std::thread> threads_;
 };
+
+}  // namespace sorvane

@@ -4,6 +4,8 @@
 
 #include "search/WalkOrder.h"
 
+namespace sorvane {
+
 // How a run spreads its disk work over threads. The window and the headless tool take the
 // defaults; tests choose.
 struct WorkerSettings {
@@ -20,3 +22,5 @@ struct WorkerSettings {
 // kMaxWorkerThreads, which bounds what the workers' read buffers cost.
 inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
+
+}  // namespace sorvane

@@ -3,6 +3,8 @@
 #include "platform/CodePages.h"
 #include "platform/TextUnits.h"
 
+namespace sorvane {
+
 namespace ini {
 
 bool IsIniSpace(char16_t unit) {
@@ -80,3 +82,5 @@ std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
 }
 
 }  // namespace ini
+
+}  // namespace sorvane

@@ -1,10 +1,10 @@
 #include "ui/ResultListModel.h"
 
-void ResultListModel::append(const SearchResult& result) {
+void ResultListModel::append(const sorvane::SearchResult& result) {
   rows_.push_back({result.nativePath.native(), result.displayPath, result.decoding});
 }
 
-SearchResult ResultListModel::at(int row) const {
+sorvane::SearchResult ResultListModel::at(int row) const {
   return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding};
 }
 

@@ -19,17 +19,17 @@ class ResultListModel final : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   // Adds a result; the view learns of it at the next publish().
-  void append(const SearchResult& result);
+  void append(const sorvane::SearchResult& result);
   // Announces the results added since the last call; returns the first new row, or -1 when
   // there was none.
   int publish();
   void clear();
 
-  SearchResult at(int row) const;
+  sorvane::SearchResult at(int row) const;
   // The display paths of the rows shown, in list order.
   std::vector<std::u16string> shownTexts() const;
   // Where a row's tip comes from; asked only when a tip is shown, so files are read then.
-  void setToolTipSource(std::function<QString(const SearchResult&)> source) {
+  void setToolTipSource(std::function<QString(const sorvane::SearchResult&)> source) {
     toolTipSource_ = std::move(source);
   }
   const std::u16string& displayText(int row) const { return rowAt(row).display; }
@@ -42,11 +42,11 @@ class ResultListModel final : public QAbstractListModel {
   struct Row {
     std::filesystem::path::string_type native;
     std::u16string display;
-    Decoding decoding;
+    sorvane::Decoding decoding;
   };
   const Row& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
 
   std::vector<Row> rows_;
   int publishedCount_ = 0;
-  std::function<QString(const SearchResult&)> toolTipSource_;
+  std::function<QString(const sorvane::SearchResult&)> toolTipSource_;
 };

@@ -69,7 +69,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   buildLayout();
-  for (InputBox box : kInputBoxes) {
+  for (sorvane::InputBox box : sorvane::kInputBoxes) {
     historyBoxes_.emplace_back(*comboFor(box));
   }
   connectHandlers();
@@ -81,15 +81,16 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-SearchResult frmMain::resultAt(int row) const {
+sorvane::SearchResult frmMain::resultAt(int row) const {
   return resultModel_->at(row);
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
   programFolder_ = platform::DisplayText(facts.programFolder);
-  AppDir = AppDirFrom(programFolder_);
+  AppDir = sorvane::AppDirFrom(programFolder_);
   setWindowTitle(ProgramCaption());
-  IniPath = SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
+  IniPath =
+      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }
@@ -98,8 +99,8 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  WriteFirstRunDefaults(IniPath, AppDir);
-  LoadHistories(historyBoxes(), IniPath, HistoryMax);
+  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 
 void frmMain::connectHandlers() {
@@ -114,16 +115,16 @@ void frmMain::connectHandlers() {
 void frmMain::SorvaneCmdClick() {
   // Events still delivered while a closed window winds its run down must not start another.
   if (!closing_) {
-    ::SorvaneCmdClick(state_, *this);
+    sorvane::SorvaneCmdClick(state_, *this);
   }
 }
 
 // Enter on a result and the context menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  const std::optional<SearchResult> first = selectedResult();
+  const std::optional<sorvane::SearchResult> first = selectedResult();
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
-      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      [this] { FlashControl(sorvane::InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
       *services_.editorLauncher);
 }
 

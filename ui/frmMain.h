@@ -59,7 +59,7 @@ struct WindowServices {
 // The program's one window: its layout, the main window state and the handlers. It is the
 // view the search run reports to; label updates are held back to frame rate and shown exactly
 // once a run ends.
-class frmMain : public QDialog, public RunView, public ProgressDisplay {
+class frmMain : public QDialog, public sorvane::RunView, public sorvane::ProgressDisplay {
   Q_OBJECT
 
  public:
@@ -70,25 +70,25 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   // text, run flags, then the settings file's first-run defaults and the four history lists.
   void Load(const ProgramFacts& facts = {});
 
-  const SearchState& state() const { return state_; }
+  const sorvane::SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
   const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
-  SearchResult resultAt(int row) const;
+  sorvane::SearchResult resultAt(int row) const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
 
   // SearchView
-  ProgressDisplay& Progress() override { return *this; }
-  void AppendResult(const SearchResult& result) override;
+  sorvane::ProgressDisplay& Progress() override { return *this; }
+  void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
   bool PumpEvents() override;
 
   // RunView
-  std::u16string InputText(InputBox box) const override;
-  void FlashControl(InputBox box, std::int16_t seconds) override;
+  std::u16string InputText(sorvane::InputBox box) const override;
+  void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
   void SaveHistory() override;
   void RunStarted() override;
   void RunEnded() override;
@@ -137,24 +137,24 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
   // The result list's keys, context menu and tips, and folders dropped on the window.
   void connectResultActions();
-  std::optional<SearchResult> selectedResult() const;
+  std::optional<sorvane::SearchResult> selectedResult() const;
   bool resultListKeyPress(QKeyEvent* event);
   void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
-  void runResultAction(ResultAction action);
-  QString resultTip(const SearchResult& result) const;
+  void runResultAction(sorvane::ResultAction action);
+  QString resultTip(const sorvane::SearchResult& result) const;
   bool filterResultListEvent(QObject* watched, QEvent* event);
   bool filterDropOnInputBox(QEvent* event);
   bool takeDrop(const QMimeData* data);
 
-  QComboBox* comboFor(InputBox box) const;
-  HistoryBoxes historyBoxes();
+  QComboBox* comboFor(sorvane::InputBox box) const;
+  sorvane::HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
   int resultViewWidth() const;
 
   // Main window state
-  SearchState state_;
+  sorvane::SearchState state_;
   std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;

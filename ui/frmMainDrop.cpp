@@ -52,7 +52,7 @@ bool frmMain::takeDrop(const QMimeData* data) {
   if (!dropped || closing_) {
     return false;
   }
-  const std::optional<std::filesystem::path> folder = DroppedFolder(*dropped);
+  const std::optional<std::filesystem::path> folder = sorvane::DroppedFolder(*dropped);
   if (!folder) {
     return false;
   }

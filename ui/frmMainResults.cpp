@@ -29,15 +29,16 @@ void CopyText(const std::u16string& text) {
 
 void frmMain::connectResultActions() {
   setAcceptDrops(true);
-  for (InputBox box : kInputBoxes) {
+  for (sorvane::InputBox box : sorvane::kInputBoxes) {
     comboFor(box)->lineEdit()->installEventFilter(this);
   }
   resultLst->installEventFilter(this);
   resultLst->viewport()->installEventFilter(this);
-  resultModel_->setToolTipSource([this](const SearchResult& result) { return resultTip(result); });
+  resultModel_->setToolTipSource(
+      [this](const sorvane::SearchResult& result) { return resultTip(result); });
 }
 
-std::optional<SearchResult> frmMain::selectedResult() const {
+std::optional<sorvane::SearchResult> frmMain::selectedResult() const {
   int firstRow = -1;
   for (const QModelIndex& index : resultLst->selectionModel()->selectedIndexes()) {
     if (firstRow < 0 || index.row() < firstRow) {
@@ -51,8 +52,8 @@ std::optional<SearchResult> frmMain::selectedResult() const {
 }
 
 // The run's text, not the box's: the box may have changed since the results were found.
-QString frmMain::resultTip(const SearchResult& result) const {
-  return TipMarkup(ResultTip(result, state_.FindText));
+QString frmMain::resultTip(const sorvane::SearchResult& result) const {
+  return TipMarkup(sorvane::ResultTip(result, state_.FindText));
 }
 
 bool frmMain::filterResultListEvent(QObject* watched, QEvent* event) {
@@ -85,7 +86,7 @@ bool frmMain::resultListKeyPress(QKeyEvent* event) {
     return true;
   }
   if (event->matches(QKeySequence::Copy)) {
-    runResultAction(ResultAction::CopyPath);
+    runResultAction(sorvane::ResultAction::CopyPath);
     return true;
   }
   return false;
@@ -101,28 +102,29 @@ void frmMain::showResultMenu(const QModelIndex& index, const QPoint& globalPos) 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("resultMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (ResultAction action : kResultActions) {
-    QAction* item = menu->addAction(QString::fromStdU16String(ResultActionText(action)));
-    item->setEnabled(ResultActionEnabled(action, index.isValid(), resultModel_->rowCount() > 0));
+  for (sorvane::ResultAction action : sorvane::kResultActions) {
+    QAction* item = menu->addAction(QString::fromStdU16String(sorvane::ResultActionText(action)));
+    item->setEnabled(
+        sorvane::ResultActionEnabled(action, index.isValid(), resultModel_->rowCount() > 0));
     connect(item, &QAction::triggered, this, [this, action] { runResultAction(action); });
   }
   menu->popup(globalPos);
 }
 
-void frmMain::runResultAction(ResultAction action) {
-  if (action == ResultAction::Open) {
+void frmMain::runResultAction(sorvane::ResultAction action) {
+  if (action == sorvane::ResultAction::Open) {
     resultLstDblClick();
     return;
   }
-  if (action == ResultAction::CopyAllResults) {
-    CopyText(ResultListText(resultModel_->shownTexts(), u"\n"));
+  if (action == sorvane::ResultAction::CopyAllResults) {
+    CopyText(sorvane::ResultListText(resultModel_->shownTexts(), u"\n"));
     return;
   }
-  const std::optional<SearchResult> selected = selectedResult();
+  const std::optional<sorvane::SearchResult> selected = selectedResult();
   if (!selected) {
     return;
   }
-  if (action == ResultAction::ShowInFolder) {
+  if (action == sorvane::ResultAction::ShowInFolder) {
     services_.fileManager->ShowInFolder(selected->nativePath);
   } else {
     CopyText(selected->displayPath);

@@ -11,6 +11,8 @@
 #include "search/DecodedStream.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr char16_t kEllipsis = u'\u2026';
@@ -141,3 +143,5 @@ TEST(DecodedStream, PiecesDecodeAsTheWholeFile) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "search/ResultActions.h"
 #include "search/ResultTip.h"
 
+namespace sorvane {
+
 namespace {
 
 TEST(ResultTip, NamesTheDecodingAndShowsTheLine) {
@@ -51,3 +53,5 @@ TEST(DroppedFolder, FolderItselfFileItsFolderNothingForAMissingPath) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 
 #include "MatcherFiles.h"
 
+namespace sorvane {
+
 namespace {
 
 // Records what the matcher shows; its pump can run a handler, as a button press would.
@@ -128,3 +130,5 @@ TEST_F(SearchFileTextTest, StopWhileALargeFileIsReadStopsReadingIt) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

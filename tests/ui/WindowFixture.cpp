@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace sorvane {
+
 void WindowTest::SetUp() {
   ASSERT_TRUE(temp.isValid());
   std::filesystem::create_directories(tree());
@@ -61,3 +63,5 @@ QStringList WindowTest::shownResults() {
   }
   return texts;
 }
+
+}  // namespace sorvane

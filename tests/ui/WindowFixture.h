@@ -16,6 +16,8 @@
 #include "tests/common/FakeDialogs.h"
 #include "ui/frmMain.h"
 
+namespace sorvane {
+
 // A shown main window loaded from a fresh temporary program folder, with doubles for every
 // dialog, the message box, the file manager and the end of the program. The attention flash is
 // shortened.
@@ -53,3 +55,5 @@ class WindowTest : public testing::Test {
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;
 };
+
+}  // namespace sorvane

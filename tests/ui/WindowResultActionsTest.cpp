@@ -14,6 +14,8 @@
 #include "WindowFixture.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 QString Text(const std::filesystem::path& path) {
@@ -193,3 +195,5 @@ TEST_F(WindowTest, FolderDroppedOnAnotherInputBoxStillGoesToTheFolderBox) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

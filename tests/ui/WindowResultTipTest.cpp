@@ -13,6 +13,7 @@
 #include "ui/QtFileManager.h"
 #include "ui/QtTranslations.h"
 
+namespace sorvane {
 namespace {
 
 QString Text(const std::filesystem::path& path) {
@@ -113,5 +114,6 @@ TEST(QtFileManager, WithoutASessionBusTheFolderOpens) {
 }
 
 }  // namespace
+}  // namespace sorvane
 
 #include "WindowResultTipTest.moc"

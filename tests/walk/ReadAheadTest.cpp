@@ -17,6 +17,8 @@
 #include "TempTree.h"
 #include "search/WalkOrder.h"
 
+namespace sorvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,3 +254,5 @@ TEST(ReadAheadWaits, StopWhileALargeFileIsReadLeavesItUnfound) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

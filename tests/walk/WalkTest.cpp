@@ -12,6 +12,8 @@
 #include "platform/ProgramInfo.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 std::u16string FolderOf(const std::u16string& file) {
@@ -297,3 +299,5 @@ TEST_F(ListingPump, CloseDuringAMessageEndsTheWalk) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

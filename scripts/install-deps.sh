@@ -17,6 +17,7 @@ test_packages=(
   binutils-mingw-w64-x86-64              # windres, for the Windows resource script
   wine wine64                            # runs the Windows tests
   locales                                # a Chinese locale, so Wine runs on code page 936
+  clang libclang-rt-14-dev               # the fuzz targets (clang's libFuzzer and sanitizers)
 )
 
 case "${1:-}" in

@@ -18,7 +18,7 @@ ConsoleView::ConsoleView(std::u16string folder, std::u16string filter, std::u16s
     : folder_(std::move(folder)), filter_(std::move(filter)), pattern_(std::move(pattern)) {}
 
 std::string ConsoleView::Seconds() const {
-  std::u16string seconds = runTime_;
+  std::u16string seconds = display_.runTime;
   if (!seconds.empty() && seconds.back() == u'秒')
     seconds.pop_back();
   return platform::EncodeUtf8(seconds);

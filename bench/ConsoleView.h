@@ -21,24 +21,24 @@ class ConsoleView : public RunView {
 
   std::u16string InputText(InputBox box) const override;
   void FlashControl(InputBox box, std::int16_t seconds) override;
-  void SetSearchCaption(const std::u16string&) override {}
-  void ShowRunTime(const std::u16string& text) override { runTime_ = text; }
-  void ClearResults() override {}
-  char16_t DecimalSeparator() const override { return u'.'; }
   void SaveHistory() override {}
+  void RunStarted() override {}
+  void RunEnded() override {}
 
-  void ShowFolderCount(std::int32_t) override {}
-  void ShowFileCount(std::int32_t) override {}
-  void ShowFoundCount(std::int32_t) override {}
-  void ShowCurrentFile(const std::u16string&) override {}
+  ProgressDisplay& Progress() override { return display_; }
   void AppendResult(const SearchResult& result) override;
-  int ResultListWidth() const override { return 0; }
-  void SetHorizontalExtent(int) override {}
-  void PumpEvents() override {}
   void ShowCriticalMessage(const std::u16string& text) override;
+  bool PumpEvents() override { return true; }
 
  private:
+  // Of all a window shows, a console keeps only the elapsed time, to print it at the end.
+  class RunTimeDisplay : public NoProgressDisplay {
+   public:
+    void ShowRunTime(const std::u16string& text) override { runTime = text; }
+    std::u16string runTime;
+  };
+
   std::u16string folder_, filter_, pattern_;
   std::optional<InputBox> flashed_;
-  std::u16string runTime_;
+  RunTimeDisplay display_;
 };

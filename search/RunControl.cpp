@@ -45,13 +45,13 @@ class RunScope {
   SearchState& state_;
 };
 
-void ResetCounters(SearchState& state, RunView& view) {
+void ResetCounters(SearchState& state, ProgressDisplay& display) {
   state.FolderCount = 0;
-  view.ShowFolderCount(0);
+  display.ShowFolderCount(0);
   state.FileCount = 0;
-  view.ShowFileCount(0);
+  display.ShowFileCount(0);
   state.FoundCount = 0;
-  view.ShowFoundCount(0);
+  display.ShowFoundCount(0);
 }
 
 std::u16string StartFolderText(std::u16string folder) {
@@ -62,15 +62,17 @@ std::u16string StartFolderText(std::u16string folder) {
 
 void RunSearch(SearchState& state, RunView& view) {
   const RunScope running(state);
-  view.SetSearchCaption(u"停止");
+  ProgressDisplay& display = view.Progress();
+  view.RunStarted();
+  display.SetSearchCaption(u"停止");
   state.Idle = false;
   view.SaveHistory();
   state.ExtList = SplitExtensionList(view.InputText(InputBox::Filter));
-  ResetCounters(state, view);
+  ResetCounters(state, display);
   state.FindText = view.InputText(InputBox::Pattern);
   const std::uint32_t t0 = platform::TickCount();  // after SaveHistory: saving is not timed
-  view.ShowRunTime(u"查找中...");
-  view.ClearResults();
+  display.ShowRunTime(u"查找中...");
+  display.ClearResults();
   state.MaxExtent = 0;
   const std::u16string start = StartFolderText(view.InputText(InputBox::Folder));
   const TextMatcher matcher(state.FindText);
@@ -78,11 +80,12 @@ void RunSearch(SearchState& state, RunView& view) {
     SearchFolderTree(start, matcher, state, view);
   else
     SearchFolder(start, matcher, state, view);
-  view.SetSearchCaption(u"查找");
+  display.SetSearchCaption(u"查找");
   state.Idle = true;
   const std::uint32_t t1 = platform::TickCount();
   // Unsigned subtraction stays right when the tick count wraps during the run.
-  view.ShowRunTime(FormatElapsed(t1 - t0, view.DecimalSeparator()));
+  display.ShowRunTime(FormatElapsed(t1 - t0, display.DecimalSeparator()));
+  view.RunEnded();
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ void SorvaneCmdClick(SearchState& state, RunView& view) {
   if (FlashEmptyInput(view))
     return;
   if (!state.Idle) {
-    view.SetSearchCaption(u"查找");
+    view.Progress().SetSearchCaption(u"查找");
     state.Idle = true;
     return;
   }

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "search/InputBox.h"
 #include "search/SearchView.h"
 
-// The four input boxes of the main window.
-enum class InputBox { Folder, Filter, Pattern, Editor };
-
-// What the search button's handler needs of the window beyond what the walk reports.
+// What the search button's handler needs of a front end beyond what the walk reports.
 class RunView : public SearchView {
  public:
   virtual std::u16string InputText(InputBox box) const = 0;
@@ -17,12 +15,11 @@ class RunView : public SearchView {
   // then the window background again.
   virtual void FlashControl(InputBox box, std::int16_t seconds) = 0;
 
-  virtual void SetSearchCaption(const std::u16string& caption) = 0;  // "查找" or "停止"
-  virtual void ShowRunTime(const std::u16string& text) = 0;
-  virtual void ClearResults() = 0;
-  // The decimal separator of the user's locale, for the elapsed time.
-  virtual char16_t DecimalSeparator() const = 0;
-
   // Rebuilds the four history lists and writes them to the settings file.
   virtual void SaveHistory() = 0;
+
+  // One run's display begins and ends: a window shows at the end whatever it held back, and
+  // the first pump of a run handles events at once, whatever the last run did.
+  virtual void RunStarted() = 0;
+  virtual void RunEnded() = 0;
 };

@@ -17,27 +17,26 @@ std::int16_t EstimatedWidth(const std::u16string& displayPath) {
 }
 
 void RecordResult(const SearchResult& file, SearchState& state, SearchView& view) {
+  ProgressDisplay& display = view.Progress();
   ++state.FoundCount;
-  view.ShowFoundCount(state.FoundCount);
+  display.ShowFoundCount(state.FoundCount);
   view.AppendResult(file);
   state.MaxExtent = std::max(state.MaxExtent, EstimatedWidth(file.displayPath));
   // A list narrower than the widest path gets a horizontal scroll bar wide enough for it.
-  if (view.ResultListWidth() < state.MaxExtent)
-    view.SetHorizontalExtent(state.MaxExtent);
+  if (display.ResultListWidth() < state.MaxExtent)
+    display.SetHorizontalExtent(state.MaxExtent);
 }
 
 }  // namespace
 
-void SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
+bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
                     SearchView& view) {
-  const auto keepGoing = [&] {
-    view.PumpEvents();
-    return !state.Idle;
-  };
+  bool goOn = true;
+  const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
   if (!matcher.FileContainsText(file.nativePath, keepGoing))
-    return;
-  view.PumpEvents();
-  if (state.Idle)
-    return;  // stopped: the match is neither counted nor listed
+    return goOn;
+  if (!view.PumpEvents())
+    return false;  // stopped: the match is neither counted nor listed
   RecordResult(file, state, view);
+  return true;
 }

@@ -8,6 +8,6 @@
 // Tests one file that passed the extension filter and, when its text contains the run's
 // FindText, counts and lists it. The matcher is the run's, built from FindText at its start.
 // A stop requested while the file is read or while the match's events are pumped leaves the
-// file neither counted nor listed.
-void SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
+// file neither counted nor listed. Returns whether the run goes on: false once a pump said stop.
+bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
                     SearchView& view);

@@ -67,7 +67,7 @@ class FolderWalk {
     }
     std::vector<OpenFolder> path;
     Enter(std::move(start), *startId, path);
-    while (!path.empty() && !state_.Idle) {
+    while (!path.empty() && goOn_) {
       OpenFolder& top = path.back();
       if (top.next == top.subfolders.size()) {
         path.pop_back();
@@ -100,30 +100,29 @@ class FolderWalk {
   }
 
   void ScanFiles(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
+    ProgressDisplay& display = view_.Progress();
     ++state_.FolderCount;
-    view_.ShowFolderCount(state_.FolderCount);
+    display.ShowFolderCount(state_.FolderCount);
     for (const std::filesystem::path& name : names) {
-      // A stop can also land in the previous match's pump; no file is counted after it.
-      if (state_.Idle)
+      // A stop can also land in the previous file's pumps; no file is counted after it.
+      if (!goOn_)
         return;
       std::u16string displayName = platform::DisplayText(name);
       if (!IsWantedExtension(FileExtension(displayName), state_.ExtList))
         continue;
       ++state_.FileCount;
-      view_.ShowFileCount(state_.FileCount);
+      display.ShowFileCount(state_.FileCount);
       SearchResult file{folder.native, folder.display + displayName};
       file.nativePath += name;
-      view_.ShowCurrentFile(CurrentFileText(file.displayPath));
-      view_.PumpEvents();
-      if (state_.Idle)
-        return;
-      SearchFileText(file, matcher_, state_, view_);
+      display.ShowCurrentFile(CurrentFileText(file.displayPath));
+      goOn_ = view_.PumpEvents() && SearchFileText(file, matcher_, state_, view_);
     }
   }
 
   const TextMatcher& matcher_;
   SearchState& state_;
   SearchView& view_;
+  bool goOn_ = true;  // false once a pump has said the run stops
 };
 
 }  // namespace

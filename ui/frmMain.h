@@ -48,7 +48,7 @@ struct WindowServices {
 // The program's one window: its layout, the main window state and the handlers. It is the
 // view the search run reports to; label updates are held back to frame rate and shown exactly
 // once a run ends.
-class frmMain : public QDialog, public RunView {
+class frmMain : public QDialog, public RunView, public ProgressDisplay {
   Q_OBJECT
 
  public:
@@ -70,24 +70,29 @@ class frmMain : public QDialog, public RunView {
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
 
   // SearchView
-  void ShowFolderCount(std::int32_t count) override;
-  void ShowFileCount(std::int32_t count) override;
-  void ShowFoundCount(std::int32_t count) override;
-  void ShowCurrentFile(const std::u16string& text) override;
+  ProgressDisplay& Progress() override { return *this; }
   void AppendResult(const SearchResult& result) override;
-  int ResultListWidth() const override;
-  void SetHorizontalExtent(int pixels) override;
-  void PumpEvents() override;
   void ShowCriticalMessage(const std::u16string& text) override;
+  bool PumpEvents() override;
 
   // RunView
   std::u16string InputText(InputBox box) const override;
   void FlashControl(InputBox box, std::int16_t seconds) override;
+  void SaveHistory() override;
+  void RunStarted() override;
+  void RunEnded() override;
+
+  // ProgressDisplay
+  void ShowFolderCount(std::int32_t count) override;
+  void ShowFileCount(std::int32_t count) override;
+  void ShowFoundCount(std::int32_t count) override;
+  void ShowCurrentFile(const std::u16string& text) override;
   void SetSearchCaption(const std::u16string& caption) override;
   void ShowRunTime(const std::u16string& text) override;
   void ClearResults() override;
+  int ResultListWidth() const override;
+  void SetHorizontalExtent(int pixels) override;
   char16_t DecimalSeparator() const override;
-  void SaveHistory() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -88,9 +88,10 @@ void frmMain::SetHorizontalExtent(int /*pixels*/) {
   }
 }
 
-void frmMain::PumpEvents() {
+// A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
+bool frmMain::PumpEvents() {
   if (sinceLastPump_.isValid() && sinceLastPump_.elapsed() < kFrameMilliseconds) {
-    return;
+    return !state_.Idle;
   }
   showPendingLabels();
   if (!sinceResultsShown_.isValid() || sinceResultsShown_.elapsed() >= kResultsMilliseconds) {
@@ -98,6 +99,7 @@ void frmMain::PumpEvents() {
   }
   QCoreApplication::processEvents();
   sinceLastPump_.start();
+  return !state_.Idle;
 }
 
 void frmMain::showPendingUpdates() {
@@ -192,9 +194,18 @@ void frmMain::FlashControl(InputBox box, std::int16_t seconds) {
   SetBoxBackground(combo, QApplication::palette(combo).color(QPalette::Base));
 }
 
-// A run starts or ends here; its first pump handles events at once, whatever the last run did.
 void frmMain::SetSearchCaption(const std::u16string& caption) {
   SorvaneCmd->setText(QString::fromStdU16String(caption));
+}
+
+// The first pump of a run handles events at once, whatever the last run did.
+void frmMain::RunStarted() {
+  showPendingUpdates();
+  sinceLastPump_.invalidate();
+  sinceResultsShown_.invalidate();
+}
+
+void frmMain::RunEnded() {
   showPendingUpdates();
   sinceLastPump_.invalidate();
   sinceResultsShown_.invalidate();
@@ -202,7 +213,6 @@ void frmMain::SetSearchCaption(const std::u16string& caption) {
 
 void frmMain::ShowRunTime(const std::u16string& text) {
   runTimeLbl->setText(QString::fromStdU16String(text));
-  showPendingUpdates();
 }
 
 void frmMain::ClearResults() {

@@ -11,8 +11,10 @@
 namespace {
 
 // Records what the matcher shows; its pump can run a handler, as a button press would.
-class RecordingView : public SearchView {
+class RecordingView : public SearchView, private NoProgressDisplay {
  public:
+  explicit RecordingView(const SearchState& state) : state_(state) {}
+  ProgressDisplay& Progress() override { return *this; }
   void ShowFolderCount(std::int32_t) override {}
   void ShowFileCount(std::int32_t) override {}
   void ShowFoundCount(std::int32_t count) override { shownFoundCounts.push_back(count); }
@@ -20,10 +22,11 @@ class RecordingView : public SearchView {
   void AppendResult(const SearchResult& result) override { results.push_back(result.displayPath); }
   int ResultListWidth() const override { return 593; }
   void SetHorizontalExtent(int pixels) override { extents.push_back(pixels); }
-  void PumpEvents() override {
+  bool PumpEvents() override {
     ++pumps;
     if (onPump)
       onPump();
+    return !state_.Idle;
   }
   void ShowCriticalMessage(const std::u16string& text) override { messages.push_back(text); }
 
@@ -33,6 +36,9 @@ class RecordingView : public SearchView {
   std::vector<std::u16string> results;
   std::vector<int> extents;
   std::vector<std::u16string> messages;
+
+ private:
+  const SearchState& state_;
 };
 
 class SearchFileTextTest : public testing::Test {
@@ -46,7 +52,7 @@ class SearchFileTextTest : public testing::Test {
 
   TempFolder files;
   SearchState state;
-  RecordingView view;
+  RecordingView view{state};
   TextMatcher matcher{u"needle"};
 };
 

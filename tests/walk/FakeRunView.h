@@ -13,7 +13,7 @@
 
 // A window stand-in that records every call in order. Its pump can run an action at the k-th
 // call (counting from 1), such as a press of the search button in the middle of a run.
-class FakeRunView : public RunView {
+class FakeRunView : public RunView, private ProgressDisplay {
  public:
   explicit FakeRunView(SearchState& state) : state_(state) {}
 
@@ -48,6 +48,9 @@ class FakeRunView : public RunView {
     flashes.push_back(box);
     Log("flash " + std::to_string(static_cast<int>(box)) + " " + std::to_string(seconds));
   }
+  void RunStarted() override {}
+  void RunEnded() override {}
+  ProgressDisplay& Progress() override { return *this; }
   void SetSearchCaption(const std::u16string& caption) override { Log("caption", caption); }
   void ShowRunTime(const std::u16string& text) override {
     runTimes.push_back(text);
@@ -74,11 +77,12 @@ class FakeRunView : public RunView {
   }
   int ResultListWidth() const override { return 400; }
   void SetHorizontalExtent(int) override {}
-  void PumpEvents() override {
+  bool PumpEvents() override {
     Log("pump");
     auto it = pumpActions_.find(++pumps);
     if (it != pumpActions_.end())
       it->second();
+    return !state_.Idle;
   }
   void ShowCriticalMessage(const std::u16string& text) override {
     messages.push_back(text);

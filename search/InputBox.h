@@ -1,0 +1,9 @@
+#pragma once
+
+#include <array>
+
+// The four input boxes of the main window, in the order their histories are kept.
+enum class InputBox { Folder, Filter, Pattern, Editor };
+
+inline constexpr std::array<InputBox, 4> kInputBoxes = {InputBox::Folder, InputBox::Filter,
+                                                        InputBox::Pattern, InputBox::Editor};

@@ -8,6 +8,8 @@
 
 int Main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Names the installed menu entry, so a Wayland shell shows the window with its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorvane.sorvane"));
   EnableVisualStyles();
 
   frmMain window;

@@ -9,7 +9,8 @@
 // Folder listing, file tests and file reading: the only file-system calls the core makes.
 namespace platform {
 
-enum class ListStatus { Ok, PermissionDenied, Failed };
+// Failed: the folder could not be opened, or its listing broke off (what came before is kept).
+enum class ListStatus { Ok, Failed };
 
 // What a folder holds, in the order the file system lists it. Hidden items are included;
 // links are resolved, so a link to a folder is listed as a folder. `files` holds regular

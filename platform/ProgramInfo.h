@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Facts about the running program and the system clock.
 namespace platform {
@@ -11,6 +12,14 @@ namespace platform {
 inline constexpr char16_t kPathSeparator = u'\\';
 #else
 inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
+// The system's own text editor: Notepad on Windows, the usual desktop's editor on Debian and
+// similar systems.
+#ifdef _WIN32
+inline constexpr std::u16string_view kSystemEditor = u"C:\\WINDOWS\\system32\\notepad.exe";
+#else
+inline constexpr std::u16string_view kSystemEditor = u"/usr/bin/gedit";
 #endif
 
 // The folder that holds the running executable, as the system reports it: no trailing

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Sorvane's icon (a magnifier over a page of text) and writes sorvane.ico.
+"""Draws Sorvane's icon (a magnifier over a page of text) and writes sorvane.ico, or the same
+artwork as PNG images for the Linux icon theme.
 
 The icon holds eleven DIB images: 32x32 at 1, 4, 8 and 32 bits per pixel, 16x16 at 4, 8 and 32,
 48x48 and 24x24 at 8 and 32. Palette images get an AND mask from the artwork's coverage; the
@@ -7,12 +8,16 @@ The icon holds eleven DIB images: 32x32 at 1, 4, 8 and 32 bits per pixel, 16x16 
 older shells use. Standard library only, so the build machine needs nothing extra.
 
 Usage: make-icon.py [output.ico]   (default: sorvane.ico beside this script)
+       make-icon.py --png FOLDER      (FOLDER/NxN/apps/sorvane.png for each of PNG_SIZES)
 """
 
 import math
 import os
 import struct
 import sys
+import zlib
+
+PNG_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 IMAGES = [(32, 1), (32, 4), (32, 8), (32, 32), (16, 4), (16, 8), (16, 32),
           (48, 8), (48, 32), (24, 8), (24, 32)]
@@ -211,7 +216,38 @@ def build_icon():
     return directory + entries + blobs
 
 
+# --- PNG writing -------------------------------------------------------------------------------
+
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+
+def build_png(size):
+    """An 8-bit RGBA PNG of the artwork at size x size, straight alpha."""
+    raw = bytearray()
+    for row in render(size):
+        raw.append(0)  # filter type None
+        for (r, g, b, a) in row:
+            alpha = round(a * 255)
+            raw += bytes((round(r), round(g), round(b), alpha)) if alpha else b'\0\0\0\0'
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', header) +
+            png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + png_chunk(b'IEND', b''))
+
+
+def write_pngs(folder):
+    for size in PNG_SIZES:
+        target = os.path.join(folder, f'{size}x{size}', 'apps')
+        os.makedirs(target, exist_ok=True)
+        with open(os.path.join(target, 'sorvane.png'), 'wb') as out:
+            out.write(build_png(size))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == '--png':
+        write_pngs(sys.argv[2])
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, 'sorvane.ico')
     with open(target, 'wb') as out:

@@ -17,6 +17,9 @@ test_packages=(
   binutils-mingw-w64-x86-64              # windres, for the Windows resource script
   wine wine64                            # runs the Windows tests
   locales                                # a Chinese locale, so Wine runs on code page 936
+  dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
+  desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons
+  clang-format                           # the format check (version 14 on Debian 12)
   clang libclang-rt-14-dev               # the fuzz targets (clang's libFuzzer and sanitizers)
 )
 

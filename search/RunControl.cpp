@@ -1,8 +1,8 @@
 #include "search/RunControl.h"
 
 #include <string>
-#include <string_view>
 
+#include "platform/Blanks.h"
 #include "platform/ProgramInfo.h"
 #include "search/ExtensionFilter.h"
 #include "search/SearchFolder.h"
@@ -12,16 +12,11 @@ namespace {
 
 constexpr std::int16_t kFlashSeconds = 3;
 
-// Blanks are the space character only.
-bool IsBlankOrEmpty(std::u16string_view text) {
-  return text.find_first_not_of(u' ') == std::u16string_view::npos;
-}
-
 // The first input box that stops a press, if any: the folder and the filter must hold more
 // than blanks, while a search text of blanks is a valid one.
 bool FlashEmptyInput(RunView& view) {
   for (InputBox box : {InputBox::Folder, InputBox::Filter}) {
-    if (IsBlankOrEmpty(view.InputText(box))) {
+    if (platform::IsBlankOrEmpty(view.InputText(box))) {
       view.FlashControl(box, kFlashSeconds);
       return true;
     }

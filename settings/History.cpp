@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Blanks.h"
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
 
 namespace {
-
-bool IsBlankText(const std::u16string& text) {
-  return text.find_first_not_of(u' ') == std::u16string::npos;
-}
 
 // The smaller of count and historyMax.
 std::size_t Bounded(std::size_t count, std::int16_t historyMax) {
@@ -36,19 +33,18 @@ void SaveHistory(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t
   RebuildHistory(boxes.folder, historyMax);
   RebuildHistory(boxes.filter, historyMax);
   RebuildHistory(boxes.pattern, historyMax);
-  if (IsBlankText(boxes.editor.Text())) {
+  if (platform::IsBlankOrEmpty(boxes.editor.Text())) {
     return;
   }
   RebuildHistory(boxes.editor, historyMax);
 
   // All four lists go into one save, so the file is replaced once and never half-written.
   IniDocument document = IniDocument::Load(iniPath);
-  const auto inOrder = BoxesInOrder(boxes);
-  for (std::size_t i = 0; i < kHistorySections.size(); ++i) {
-    const std::vector<std::u16string> entries = inOrder[i]->Entries();
+  for (const HistorySection& section : HistorySections(boxes)) {
+    const std::vector<std::u16string> entries = section.box->Entries();
     const std::size_t count = Bounded(entries.size(), historyMax);
     for (std::size_t n = 1; n <= count; ++n) {
-      document.SetValue(kHistorySections[i], HistoryKey(static_cast<int>(n)), entries[n - 1]);
+      document.SetValue(section.name, HistoryKey(static_cast<int>(n)), entries[n - 1]);
     }
   }
   document.Save(iniPath);

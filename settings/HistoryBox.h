@@ -16,10 +16,10 @@ class HistoryBox {
   virtual void AppendEntry(const std::u16string& entry) = 0;
 };
 
-// The four history boxes in the order they are processed and stored.
+// The four history boxes; HistorySections (settings/HistoryKeys.h) gives each one's section.
 struct HistoryBoxes {
-  HistoryBox& folder;   // section "Directory"
-  HistoryBox& filter;   // section "Filter"
-  HistoryBox& pattern;  // section "Pattern"
-  HistoryBox& editor;   // section "Editor"
+  HistoryBox& folder;
+  HistoryBox& filter;
+  HistoryBox& pattern;
+  HistoryBox& editor;
 };

@@ -6,13 +6,19 @@
 
 #include "settings/HistoryBox.h"
 
-// The sections of the four history boxes, in the order they are processed and stored.
-inline constexpr std::array<std::u16string_view, 4> kHistorySections = {u"Directory", u"Filter",
-                                                                        u"Pattern", u"Editor"};
+// A history box and the settings file section its list is stored under.
+struct HistorySection {
+  std::u16string_view name;
+  HistoryBox* box;
+};
 
-// The boxes of HistoryBoxes in the order of kHistorySections.
-inline std::array<HistoryBox*, 4> BoxesInOrder(const HistoryBoxes& boxes) {
-  return {&boxes.folder, &boxes.filter, &boxes.pattern, &boxes.editor};
+// The one table of box to section, in the order the lists are processed and stored (the order
+// of the window's input boxes, kInputBoxes).
+inline std::array<HistorySection, 4> HistorySections(const HistoryBoxes& boxes) {
+  return {{{u"Directory", &boxes.folder},
+           {u"Filter", &boxes.filter},
+           {u"Pattern", &boxes.pattern},
+           {u"Editor", &boxes.editor}}};
 }
 
 // The key of the 1-based list position n: n in decimal with at least two digits ("01", "15").

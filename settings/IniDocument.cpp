@@ -23,7 +23,7 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 constexpr std::u16string_view kUtf8Mark = u"\u00ef\u00bb\u00bf";
 
 std::u16string_view TrimmedName(std::u16string_view name) {
-  return ini::TrimBlanks(name);
+  return ini::TrimIniSpaces(name);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void IniDocument::Index() {
 void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
                             std::size_t& current) {
   const std::u16string_view line =
-      ini::TrimBlanks(std::u16string_view(units_).substr(begin, end - begin));
+      ini::TrimIniSpaces(std::u16string_view(units_).substr(begin, end - begin));
   if (line.empty()) {
     return;
   }
@@ -100,7 +100,7 @@ void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next
   }
 }
 
-// The places of the name and value of a line of units_ that holds "=", blanks removed.
+// The places of the name and value of a line of units_ that holds "=", white space removed.
 IniDocument::KeyLine IniDocument::KeyLineAt(std::u16string_view line) const {
   const auto offsetOf = [this](std::u16string_view part) {
     return static_cast<std::size_t>(part.data() - units_.data());
@@ -108,7 +108,7 @@ IniDocument::KeyLine IniDocument::KeyLineAt(std::u16string_view line) const {
   const std::size_t equals = line.find(u'=');
   const std::u16string_view name = TrimmedName(line.substr(0, equals));
   const std::u16string_view rawValue = line.substr(equals + 1);
-  const std::u16string_view value = ini::TrimBlanks(rawValue);
+  const std::u16string_view value = ini::TrimIniSpaces(rawValue);
   // An empty value is placed right after "=", where a new value goes.
   const std::size_t valueBegin = value.empty() ? offsetOf(rawValue) : offsetOf(value);
   return {offsetOf(name), offsetOf(name) + name.size(), valueBegin, valueBegin + value.size()};
@@ -142,7 +142,7 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
   const std::u16string foldedSection = ini::FoldCase(TrimmedName(section));
   const std::u16string foldedKey = ini::FoldCase(TrimmedName(key));
   if (const Change* change = FindChange(foldedSection, foldedKey)) {
-    return ValueText(ini::TrimBlanks(change->units));
+    return ValueText(ini::TrimIniSpaces(change->units));
   }
   const Section* found = FindSection(foldedSection);
   if (found == nullptr) {
@@ -156,7 +156,7 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
       std::u16string_view(units_).substr(place->valueBegin, place->valueEnd - place->valueBegin));
 }
 
-// The text a read returns for a value's units, blanks around them already removed.
+// The text a read returns for a value's units, white space around them already removed.
 std::u16string IniDocument::ValueText(std::u16string_view units) const {
   units = ini::Unquote(units);
   std::u16string text;

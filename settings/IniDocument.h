@@ -21,7 +21,7 @@ class IniDocument {
   // Windows functions do; other bytes are in the ANSI code page, after an optional UTF-8 mark.
   static IniDocument FromBytes(std::string_view bytes);
 
-  // The value under key in the first section named section (letter case and surrounding blanks
+  // The value under key in the first section named section (letter case and surrounding white space
   // ignored), one outer pair of quotes removed, cut to 254 ANSI bytes at a character boundary.
   // Nothing when the section or the key is missing. Changes not yet saved are seen.
   std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
@@ -41,7 +41,7 @@ class IniDocument {
  private:
   enum class Encoding { Ansi, Utf16Le };
 
-  // Where a key line's name and value lie in units_, blanks around them excluded.
+  // Where a key line's name and value lie in units_, white space around them excluded.
   struct KeyLine {
     std::size_t nameBegin = 0;
     std::size_t nameEnd = 0;
@@ -57,7 +57,7 @@ class IniDocument {
   };
 
   struct Change {
-    std::u16string section;  // as the caller spelled it, blanks removed
+    std::u16string section;  // as the caller spelled it, white space removed
     std::u16string key;
     std::u16string units;  // the written form in the file's code units
   };

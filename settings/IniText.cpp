@@ -4,15 +4,15 @@
 
 namespace ini {
 
-bool IsBlank(char16_t unit) {
+bool IsIniSpace(char16_t unit) {
   return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == u'\x1a';
 }
 
-std::u16string_view TrimBlanks(std::u16string_view units) {
-  while (!units.empty() && IsBlank(units.front())) {
+std::u16string_view TrimIniSpaces(std::u16string_view units) {
+  while (!units.empty() && IsIniSpace(units.front())) {
     units.remove_prefix(1);
   }
-  while (!units.empty() && IsBlank(units.back())) {
+  while (!units.empty() && IsIniSpace(units.back())) {
     units.remove_suffix(1);
   }
   return units;
@@ -55,7 +55,7 @@ std::u16string WrittenForm(std::u16string_view value) {
       unit = u' ';
     }
   }
-  const bool changesOnRead = TrimBlanks(form).size() != form.size() || HasOuterQuotes(form);
+  const bool changesOnRead = TrimIniSpaces(form).size() != form.size() || HasOuterQuotes(form);
   return changesOnRead ? u'"' + form + u'"' : form;
 }
 

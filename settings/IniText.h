@@ -11,12 +11,13 @@ namespace ini {
 // Longest value a read returns, in bytes of the ANSI code page: the 255-byte buffer less its NUL.
 inline constexpr std::size_t kMaxValueBytes = 254;
 
-// Space, tab, vertical tab, form feed and ^Z: what the functions strip around lines, names and
-// values (CR and LF end lines, so they never reach these rules).
-bool IsBlank(char16_t unit);
+// Space, tab, vertical tab, form feed and ^Z: the white space the functions strip around lines,
+// names and values (CR and LF end lines, so they never reach these rules). Wider than the
+// program's own blank rule (platform/Blanks.h), which is the space only.
+bool IsIniSpace(char16_t unit);
 
-// units without the blanks at either end.
-std::u16string_view TrimBlanks(std::u16string_view units);
+// units without IsIniSpace units at either end.
+std::u16string_view TrimIniSpaces(std::u16string_view units);
 
 // units without one outer pair of matching quotes (" or '), when it has one.
 std::u16string_view Unquote(std::u16string_view units);
@@ -25,8 +26,8 @@ std::u16string_view Unquote(std::u16string_view units);
 std::u16string FoldCase(std::u16string_view name);
 
 // The form in which value is written so that a read gives it back unchanged: each CR or LF
-// becomes a blank (a raw line end would split the entry in two), and a value with a blank at
-// either end, or with one outer pair of matching quotes, is wrapped in one extra pair of ".
+// becomes a space (a raw line end would split the entry in two), and a value with white space
+// at either end, or with one outer pair of matching quotes, is wrapped in one extra pair of ".
 std::u16string WrittenForm(std::u16string_view value);
 
 // The longest start of text whose ANSI form fits in maxBytes, never splitting a character.

@@ -1,6 +1,10 @@
 #include "settings/SettingsFile.h"
 
+#include <system_error>
+
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "settings/FileReplace.h"
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
@@ -14,6 +18,19 @@ std::u16string AppDirFrom(const std::u16string& programFolder) {
 
 std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName) {
   return appDir + executableName + u".ini";
+}
+
+std::u16string SettingsPathFrom(const std::u16string& appDir, const std::u16string& executableName,
+                                const std::filesystem::path& userConfigHome) {
+  if (userConfigHome.empty() || platform::CanCreateFilesIn(platform::NativePath(appDir))) {
+    return IniPathFrom(appDir, executableName);
+  }
+  const std::filesystem::path folder = userConfigHome / "sorvane";
+  // A folder that cannot be made shows up as a settings file that cannot be written, which
+  // the program already lives with.
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return platform::DisplayText(folder / platform::NativePath(executableName + u".ini"));
 }
 
 void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir) {
@@ -31,13 +48,13 @@ void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& 
 
 void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax) {
   const IniDocument document = IniDocument::Load(iniPath);
-  const auto inOrder = BoxesInOrder(boxes);
+  const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {
     const std::u16string key = HistoryKey(n);
-    for (std::size_t i = 0; i < kHistorySections.size(); ++i) {
-      const std::optional<std::u16string> value = document.Value(kHistorySections[i], key);
+    for (const HistorySection& section : sections) {
+      const std::optional<std::u16string> value = document.Value(section.name, key);
       if (value && !value->empty()) {
-        inOrder[i]->AppendEntry(*value);
+        section.box->AppendEntry(*value);
       }
     }
   }

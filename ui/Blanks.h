@@ -1,17 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <string_view>
 
-// The input boxes' text with leading and trailing spaces (U+0020) removed, and nothing else:
-// tabs and other white space stay.
+#include "platform/Blanks.h"
+
+// The input boxes' text without the blanks at either end (platform::TrimBlanks: spaces only,
+// tabs and other white space stay).
 inline QString TrimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == u' ') {
-    ++first;
-  }
-  while (last > first && text.at(last - 1) == u' ') {
-    --last;
-  }
-  return text.sliced(first, last - first);
+  const std::u16string_view units(QStringView(text).utf16(), text.size());
+  const std::u16string_view kept = platform::TrimBlanks(units);
+  return text.sliced(kept.empty() ? 0 : kept.data() - units.data(), kept.size());
 }

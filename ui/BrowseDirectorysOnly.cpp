@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "platform/ProgramInfo.h"
 #include "ui/Blanks.h"
 
 // Qt's folder dialog shows the selected folder's path itself, so no status-line callback is
@@ -12,10 +11,9 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
   return QDir::toNativeSeparators(dialog.ChooseFolder(owner, title, initialDir));
 }
 
-QString BrosweCmdClick(QWidget* owner, const QString& boxText, FolderDialog& dialog) {
-  const QString initial = TrimBlanks(boxText).isEmpty()
-                              ? QString::fromStdU16String(platform::ProgramFolder())
-                              : boxText;
+QString BrosweCmdClick(QWidget* owner, const QString& boxText, const QString& programFolder,
+                       FolderDialog& dialog) {
+  const QString initial = TrimBlanks(boxText).isEmpty() ? programFolder : boxText;
   const QString chosen = BrowseForFolder(owner, kFolderBrowserTitle.toString(), initial, dialog);
   return TrimBlanks(chosen).isEmpty() ? initial : chosen;
 }

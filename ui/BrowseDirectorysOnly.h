@@ -15,6 +15,8 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
                         FolderDialog& dialog);
 
 // The click of the folder box's "..." button: returns the folder box's new text. The dialog
-// opens on boxText, or on the program's folder (no final separator) when boxText is blank;
-// a cancel or a blank choice gives back that initial folder. The history lists are untouched.
-QString BrosweCmdClick(QWidget* owner, const QString& boxText, FolderDialog& dialog);
+// opens on boxText, or on programFolder (the program's folder, no final separator) when
+// boxText is blank; a cancel or a blank choice gives back that initial folder. The history
+// lists are untouched.
+QString BrosweCmdClick(QWidget* owner, const QString& boxText, const QString& programFolder,
+                       FolderDialog& dialog);

@@ -1,8 +1,8 @@
 #include "ui/EditorLauncher.h"
 
-#include "ui/StartDetached.h"
+#include "platform/StartDetached.h"
 
 bool ProcessEditorLauncher::Launch(const std::filesystem::path& editor,
                                    const std::filesystem::path& file) {
-  return StartDetached(editor.native(), file.native());
+  return platform::StartDetached(editor, file);
 }

@@ -5,17 +5,17 @@ void ResultListModel::append(const SearchResult& result) {
 }
 
 SearchResult ResultListModel::at(int row) const {
-  return {std::filesystem::path(row_(row).native), row_(row).display};
+  return {std::filesystem::path(rowAt(row).native), rowAt(row).display};
 }
 
 int ResultListModel::publish() {
   const int total = static_cast<int>(rows_.size());
-  if (total == published_) {
+  if (total == publishedCount_) {
     return -1;
   }
-  const int first = published_;
+  const int first = publishedCount_;
   beginInsertRows(QModelIndex(), first, total - 1);
-  published_ = total;
+  publishedCount_ = total;
   endInsertRows();
   return first;
 }
@@ -23,16 +23,16 @@ int ResultListModel::publish() {
 void ResultListModel::clear() {
   beginResetModel();
   rows_.clear();
-  published_ = 0;
+  publishedCount_ = 0;
   endResetModel();
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : published_;
+  return parent.isValid() ? 0 : publishedCount_;
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= published_) {
+  if (!index.isValid() || index.row() >= publishedCount_) {
     return {};
   }
   if (role != Qt::DisplayRole) {

@@ -24,7 +24,7 @@ class ResultListModel final : public QAbstractListModel {
   void clear();
 
   SearchResult at(int row) const;
-  const std::u16string& displayText(int row) const { return row_(row).display; }
+  const std::u16string& displayText(int row) const { return rowAt(row).display; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -35,8 +35,8 @@ class ResultListModel final : public QAbstractListModel {
     std::filesystem::path::string_type native;
     std::u16string display;
   };
-  const Row& row_(int row) const { return rows_.at(static_cast<size_t>(row)); }
+  const Row& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
 
   std::vector<Row> rows_;
-  int published_ = 0;
+  int publishedCount_ = 0;
 };

@@ -63,6 +63,9 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   buildLayout();
+  for (InputBox box : kInputBoxes) {
+    historyBoxes_.emplace_back(*comboFor(box));
+  }
   connectHandlers();
   sorvaneCmb->setFocus();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -73,14 +76,14 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 frmMain::~frmMain() = default;
 
 SearchResult frmMain::resultAt(int row) const {
-  return results_->at(row);
+  return resultModel_->at(row);
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
   programFolder_ = facts.programFolder;
   AppDir = AppDirFrom(facts.programFolder);
   setWindowTitle(ProgramCaption());
-  IniPath = IniPathFrom(AppDir, facts.executableName);
+  IniPath = SettingsPathFrom(AppDir, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }
@@ -90,8 +93,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.Idle = true;
 
   WriteFirstRunDefaults(IniPath, AppDir);
-  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
-  LoadHistories(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 
 void frmMain::connectHandlers() {
@@ -118,7 +120,7 @@ void frmMain::resultLstDblClick() {
   }
   std::optional<SearchResult> first;
   if (firstRow >= 0) {
-    first = results_->at(firstRow);
+    first = resultModel_->at(firstRow);
   }
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
@@ -127,7 +129,9 @@ void frmMain::resultLstDblClick() {
 }
 
 void frmMain::BrosweCmdClick() {
-  const QString chosen = ::BrosweCmdClick(this, folderCmb->currentText(), *services_.folderDialog);
+  const QString chosen =
+      ::BrosweCmdClick(this, folderCmb->currentText(), QString::fromStdU16String(programFolder_),
+                       *services_.folderDialog);
   if (!closing_) {
     folderCmb->setEditText(chosen);
   }

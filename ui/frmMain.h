@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,9 +12,12 @@
 #include <QElapsedTimer>
 
 #include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "settings/HistoryBox.h"
+#include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
 
@@ -30,6 +34,8 @@ class QPushButton;
 struct ProgramFacts {
   std::u16string programFolder = platform::ProgramFolder();
   std::u16string executableName = platform::ExecutableName();
+  // Where the settings go when the program's folder cannot take them.
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
 };
@@ -121,6 +127,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrowseEditorCmdClick();
 
   QComboBox* comboFor(InputBox box) const;
+  HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
@@ -130,9 +137,9 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::u16string IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
-  std::u16string programFolder_;
-  ResultListModel* results_ = nullptr;
-  int widestResult_ = 0;  // the natural width of the widest result shown, in pixels
+  std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
+  ResultListModel* resultModel_ = nullptr;
+  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   // Label updates held back until the next pump that handles events.
   struct PendingUpdates {
@@ -147,6 +154,9 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};
   bool closing_ = false;
+
+  // The input boxes as the history rules see them, in the order of kInputBoxes.
+  std::vector<ComboHistoryBox> historyBoxes_;
 
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderDialog> ownFolderDialog_;

@@ -103,8 +103,8 @@ void frmMain::buildEditorFrame() {
 void frmMain::buildResultFrame() {
   Frame4 = AddFrame(this, "Frame4", QStringLiteral(u"结果"), TwipRect(120, 3480, 9135, 2295));
   resultLst = Place(new QTableView(Frame4), "resultLst", TwipRect(120, 240, 8895, 2040));
-  results_ = new ResultListModel(resultLst);
-  resultLst->setModel(results_);
+  resultModel_ = new ResultListModel(resultLst);
+  resultLst->setModel(resultModel_);
   // A one-column table without headers or grid looks and behaves as a list box, and its rows
   // of one fixed height cost nothing to lay out however many results arrive.
   resultLst->horizontalHeader()->hide();

@@ -73,7 +73,7 @@ void frmMain::ShowCurrentFile(const std::u16string& text) {
 }
 
 void frmMain::AppendResult(const SearchResult& result) {
-  results_->append(result);
+  resultModel_->append(result);
 }
 
 int frmMain::ResultListWidth() const {
@@ -125,23 +125,23 @@ void frmMain::showPendingLabels() {
 // every path.
 void frmMain::showPendingResults() {
   sinceResultsShown_.start();
-  const int first = results_->publish();
+  const int first = resultModel_->publish();
   if (first < 0) {
     return;
   }
   int widestRow = first;
   int widestWeight = -1;
-  for (int row = first; row < results_->rowCount(); ++row) {
-    const int weight = DisplayWeight(results_->displayText(row));
+  for (int row = first; row < resultModel_->rowCount(); ++row) {
+    const int weight = DisplayWeight(resultModel_->displayText(row));
     if (weight > widestWeight) {
       widestWeight = weight;
       widestRow = row;
     }
   }
-  widestResult_ =
-      std::max(widestResult_, resultLst->sizeHintForIndex(results_->index(widestRow)).width());
+  widestResultWidth_ = std::max(
+      widestResultWidth_, resultLst->sizeHintForIndex(resultModel_->index(widestRow)).width());
   // At least as wide as the list, so that a selected row is highlighted across it.
-  const int width = std::max(widestResult_, resultLst->viewport()->width());
+  const int width = std::max(widestResultWidth_, resultLst->viewport()->width());
   if (resultLst->horizontalHeader()->sectionSize(0) != width) {
     resultLst->horizontalHeader()->resizeSection(0, width);
   }
@@ -216,8 +216,8 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 }
 
 void frmMain::ClearResults() {
-  results_->clear();
-  widestResult_ = 0;
+  resultModel_->clear();
+  widestResultWidth_ = 0;
 }
 
 char16_t frmMain::DecimalSeparator() const {
@@ -226,6 +226,12 @@ char16_t frmMain::DecimalSeparator() const {
 }
 
 void frmMain::SaveHistory() {
-  ComboHistoryBox folder(*folderCmb), filter(*fileCmb), pattern(*sorvaneCmb), editor(*editorCmb);
-  ::SaveHistory(HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  ::SaveHistory(historyBoxes(), IniPath, HistoryMax);
+}
+
+HistoryBoxes frmMain::historyBoxes() {
+  auto of = [this](InputBox box) -> HistoryBox& {
+    return historyBoxes_[static_cast<std::size_t>(box)];
+  };
+  return {of(InputBox::Folder), of(InputBox::Filter), of(InputBox::Pattern), of(InputBox::Editor)};
 }

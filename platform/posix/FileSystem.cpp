@@ -83,10 +83,6 @@ bool StatLong(const std::string& path, struct stat& info) {
   return ok;
 }
 
-ListStatus StatusFor(int error) {
-  return (error == EACCES || error == EPERM) ? ListStatus::PermissionDenied : ListStatus::Failed;
-}
-
 // The kind of an entry, with links resolved; 0 for a dangling link or an entry that vanished.
 mode_t EntryKind(int dirFd, const dirent& entry) {
   if (entry.d_type == DT_DIR)
@@ -112,7 +108,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
   const int fd = OpenLong(folder.native(), kFolderFlags);
   DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (dir == nullptr) {
-    listing.status = StatusFor(errno);
+    listing.status = ListStatus::Failed;
     if (fd >= 0)
       close(fd);
     return listing;
@@ -122,7 +118,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
     const dirent* entry = readdir(dir);
     if (entry == nullptr) {
       if (errno != 0)
-        listing.status = StatusFor(errno);  // what was listed before the failure is kept
+        listing.status = ListStatus::Failed;  // what was listed before the failure is kept
       break;
     }
     if (IsDotEntry(entry->d_name))

@@ -71,10 +71,6 @@ bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-ListStatus StatusFor(DWORD error) {
-  return error == ERROR_ACCESS_DENIED ? ListStatus::PermissionDenied : ListStatus::Failed;
-}
-
 std::wstring WithSeparator(std::wstring folder) {
   if (!folder.ends_with(L'\\'))
     folder += L'\\';
@@ -103,7 +99,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
     DWORD error = GetLastError();
     // A drive's root has no "." entry, so an empty root reports that nothing matched.
     if (error != ERROR_FILE_NOT_FOUND || !FolderExists(folder))
-      listing.status = StatusFor(error);
+      listing.status = ListStatus::Failed;
     return listing;
   }
   do {
@@ -111,7 +107,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
   } while (FindNextFileW(find, &entry));
   DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_FILES)
-    listing.status = StatusFor(error);  // the entries so far stay
+    listing.status = ListStatus::Failed;  // the entries so far stay
   FindClose(find);
   return listing;
 }

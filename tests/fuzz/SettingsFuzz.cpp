@@ -15,6 +15,7 @@
 #include "FuzzInput.h"
 #include "platform/Utf8.h"
 #include "settings/IniDocument.h"
+#include "settings/IniText.h"
 
 namespace {
 
@@ -22,25 +23,13 @@ using Names = std::vector<std::u16string>;
 using Entry = std::pair<std::u16string, std::u16string>;  // section, key
 
 constexpr std::size_t kMaxEntries = 200;
-constexpr std::size_t kMaxValueBytes = 254;
-
-bool IsBlank(char16_t unit) {
-  return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == u'\x1a';
-}
 
 std::u16string Trimmed(std::u16string_view units) {
-  while (!units.empty() && IsBlank(units.front()))
-    units.remove_prefix(1);
-  while (!units.empty() && IsBlank(units.back()))
-    units.remove_suffix(1);
-  return std::u16string(units);
+  return std::u16string(ini::TrimIniSpaces(units));
 }
 
 std::u16string Folded(std::u16string_view name) {
-  std::u16string folded = Trimmed(name);
-  for (char16_t& unit : folded)
-    unit = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
-  return folded;
+  return ini::FoldCase(ini::TrimIniSpaces(name));
 }
 
 bool IsUtf16le(std::string_view bytes) {
@@ -101,7 +90,7 @@ Names ProgramKeys() {
 // A well-formed value whose UTF-8 form fits a read, so that it comes back whole.
 std::u16string ValueFrom(std::string_view bytes) {
   std::u16string value = platform::DecodeUtf8(bytes);
-  while (platform::EncodeUtf8(value).size() > kMaxValueBytes)
+  while (platform::EncodeUtf8(value).size() > ini::kMaxValueBytes)
     value.resize(value.size() - (value.back() >= 0xDC00 && value.back() <= 0xDFFF ? 2 : 1));
   return value;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ struct DecodeRow {
 };
 void PrintTo(const DecodeRow& row, std::ostream* out) {
   *out << row.name;
-}
-
-std::string RowName(const testing::TestParamInfo<DecodeRow>& row) {
-  return row.param.name;
 }
 
 class Utf8Decoding : public testing::TestWithParam<DecodeRow> {};

@@ -12,6 +12,7 @@
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "search/TextMatcher.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -127,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{"SurrogatePair", u"\U0001F600"}, TextRow{"NoCp936Form", u"\u0E01a"},
                     TextRow{"ByteOrderMarkCharacter", u"\uFEFFx"},
                     TextRow{"NulCharacter", std::u16string(1, u'\0')}),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName);
 
 }  // namespace

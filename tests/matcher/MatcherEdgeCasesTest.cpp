@@ -4,6 +4,7 @@
 
 #include "MatcherFiles.h"
 #include "search/TextMatcher.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"\u20AC5", true},
         EdgeRow{"InvalidUtf8IsReplacement", "a\xC0z", u"a\uFFFDz", true},
         EdgeRow{"EncodedReplacementCharacter", "a\xEF\xBF\xBDz", u"a\uFFFDz", true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName);
 
 TEST(MatcherFailures, MissingFileOrFolderDoesNotMatch) {
   TempFolder files;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/CodePages.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -33,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
                     InvalidRow{"UnmappedPairIsOneReplacement", "\xA2\xE3z", u"\uFFFDz"},
                     InvalidRow{"UnmappedPairWithAsciiTrail", "\xA1\x40z", u"\uFFFDz"},
                     InvalidRow{"ReplacementThenPair", "\xFF\xD6\xD0", u"\uFFFD\u4E2D"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName);
 
 }  // namespace

@@ -14,21 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "search/SearchResult.h"
+#include "tests/common/FakeDialogs.h"
+#include "tests/common/RowName.h"
 #include "ui/EditorLauncher.h"
 #include "ui/ResultOpener.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingLauncher final : public EditorLauncher {
- public:
-  bool Launch(const fs::path& editor, const fs::path& file) override {
-    calls.push_back({editor, file});
-    return true;
-  }
-  std::vector<std::pair<fs::path, fs::path>> calls;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -99,13 +92,13 @@ TEST_P(EditorCheckTest, FlashesOrSavesThenLaunchesTrimmedEditor) {
   if (row.accepted) {
     EXPECT_EQ(flashes_, 0);
     EXPECT_EQ(saves_, 1);
-    ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].first, folder_ / "editor");
-    EXPECT_EQ(launcher.calls[0].second, result_.nativePath);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].editor, folder_ / "editor");
+    EXPECT_EQ(launcher.launches[0].file, result_.nativePath);
   } else {
     EXPECT_EQ(flashes_, 1);
     EXPECT_EQ(saves_, 0);
-    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(launcher.launches.empty());
   }
 }
 
@@ -118,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditorRow{"HiddenFileFlashes", "{dir}/.editor", false},
                     EditorRow{"TabIsNotABlankAndFlashes", "\t{dir}/editor", false},
                     EditorRow{"LeadingAndTrailingBlanksAreTrimmed", "  {dir}/editor ", true}),
-    [](const testing::TestParamInfo<EditorRow>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
   RecordingLauncher launcher;
@@ -126,7 +119,7 @@ TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
       Text("{dir}/editor"), nullptr, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
   EXPECT_EQ(flashes_, 0);
   EXPECT_EQ(saves_, 1);
-  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_TRUE(launcher.launches.empty());
 }
 
 struct ResultName {
@@ -181,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultName{"Chinese", "中文 文件名.txt"},
                     ResultName{"BytesThatAreNotUtf8", "not utf-8 \xff\xfe\x80.txt"},
                     ResultName{"NewlineAndBackslash", "line\nbreak\\back.txt"}),
-    [](const testing::TestParamInfo<ResultName>& info) { return info.param.name; });
+    RowName);
 
 TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
   WriteFile(folder_ / "quick-editor", "#!/bin/sh\ntouch \"$1\"\n");

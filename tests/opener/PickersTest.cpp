@@ -16,6 +16,8 @@
 #include "settings/History.h"
 #include "settings/HistoryBox.h"
 #include "settings/iniFile.h"
+#include "tests/common/FakeDialogs.h"
+#include "tests/common/RowName.h"
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenFileDialog.h"
@@ -23,45 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every folder request with a fixed text and remembers what it was asked.
-class FakeFolderDialog final : public FolderDialog {
- public:
-  explicit FakeFolderDialog(QString answer) : answer_(std::move(answer)) {}
-
-  QString ChooseFolder(QWidget*, const QString& title, const QString& initialDir) override {
-    ++calls;
-    seenTitle = title;
-    seenInitialDir = initialDir;
-    return answer_;
-  }
-
-  int calls = 0;
-  QString seenTitle;
-  QString seenInitialDir;
-
- private:
-  QString answer_;
-};
-
-class FakeFileDialog final : public FileDialog {
- public:
-  explicit FakeFileDialog(QString answer) : answer_(std::move(answer)) {}
-
-  QString ChooseFile(QWidget*, const QString& title, const QString& filters) override {
-    ++calls;
-    seenTitle = title;
-    seenFilters = filters;
-    return answer_;
-  }
-
-  int calls = 0;
-  QString seenTitle;
-  QString seenFilters;
-
- private:
-  QString answer_;
-};
 
 // Stands for "the program's folder" in the table rows below.
 const QString kProgramFolder = QStringLiteral("<program folder>");
@@ -87,7 +50,7 @@ TEST_P(FolderPickTest, OpensOnTheInitialFolderAndFillsTheBox) {
   const FolderPickRow& row = GetParam();
   FakeFolderDialog dialog(row.answer);
 
-  const QString boxText = BrosweCmdClick(nullptr, row.boxText, dialog);
+  const QString boxText = BrosweCmdClick(nullptr, row.boxText, Resolve(kProgramFolder), dialog);
 
   EXPECT_EQ(dialog.calls, 1);
   EXPECT_EQ(dialog.seenTitle, QStringLiteral("选择一个目录："));
@@ -109,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("/home/lin/项目")},
                     FolderPickRow{"BlankChoiceKeepsInitialFolder", QString(), QStringLiteral("  "),
                                   kProgramFolder, kProgramFolder}),
-    [](const testing::TestParamInfo<FolderPickRow>& info) { return info.param.name; });
+    RowName);
 
 TEST(BrosweCmd, ProgramFolderHasNoFinalSeparator) {
   FakeFolderDialog dialog{QString()};
-  const QString boxText = BrosweCmdClick(nullptr, QString(), dialog);
+  const QString boxText = BrosweCmdClick(nullptr, QString(), Resolve(kProgramFolder), dialog);
   ASSERT_FALSE(boxText.isEmpty());
   EXPECT_NE(boxText.back(), QChar(platform::kPathSeparator));
 }

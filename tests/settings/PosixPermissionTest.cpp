@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FakeHistoryBox.h"
 #include "TestFiles.h"
+#include "platform/UserConfig.h"
 #include "settings/History.h"
 #include "settings/SettingsFile.h"
 #include "settings/iniFile.h"
@@ -67,6 +71,71 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
 
   fs::permissions(folder.Root(), fs::perms::owner_all);
   EXPECT_TRUE(NamesIn(folder.Root()).empty());
+}
+
+// An installed program's folder (/usr/bin) cannot take the settings file; the user's
+// configuration folder gets it, and the folder is made on the way.
+TEST(PosixSettingsPlace, AnUnwritableProgramFolderSendsTheFileToTheConfigHome) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write into a read-only folder, so the case cannot be shown";
+  }
+  SettingsFolder program, home;
+  const std::u16string appDir = AppDirFrom(program.Root().u16string());
+  fs::permissions(program.Root(), fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path configHome = home.Root() / "config";
+
+  const std::u16string iniPath = SettingsPathFrom(appDir, u"sorvane", configHome);
+  EXPECT_EQ(iniPath, (configHome / "sorvane" / "sorvane.ini").u16string());
+  EXPECT_TRUE(fs::is_directory(configHome / "sorvane"));
+  WriteFirstRunDefaults(iniPath, appDir);
+  EXPECT_EQ(ReadIniValue(u"Filter", u"03", u"", iniPath), u"*");
+  EXPECT_EQ(ReadIniValue(u"Directory", u"01", u"", iniPath), appDir);
+  fs::permissions(program.Root(), fs::perms::owner_all);
+  EXPECT_TRUE(NamesIn(program.Root()).empty());
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PosixSettingsPlace, ConfigHomeFollowsTheXdgRules) {
+  struct Case {
+    const char* name;
+    const char* xdgConfigHome;
+    fs::path wanted;
+  };
+  const Case kCases[] = {
+      {"an absolute XDG_CONFIG_HOME is used", "/srv/cfg", "/srv/cfg"},
+      {"an unset one means ~/.config", nullptr, "/home/u/.config"},
+      {"an empty one means ~/.config", "", "/home/u/.config"},
+      {"a relative one is ignored", "cfg", "/home/u/.config"},
+  };
+  const ScopedVariable home("HOME", "/home/u");
+  for (const Case& c : kCases) {
+    const ScopedVariable xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+    EXPECT_EQ(platform::UserConfigHome(), c.wanted) << c.name;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,21 @@ TEST(SettingsPlace, IniInARootHasOneSeparatorBeforeItsName) {
   EXPECT_EQ(IniPathFrom(AppDirFrom(u"dir"), u"tool"), std::u16string(u"dir") + kSep + u"tool.ini");
 }
 
+TEST(SettingsPlace, AWritableProgramFolderKeepsTheFileBesideTheProgram) {
+  SettingsFolder program, config;
+  const std::u16string appDir = AppDirFrom(program.Root().u16string());
+  EXPECT_EQ(SettingsPathFrom(appDir, u"sorvane", config.Root()), IniPathFrom(appDir, u"sorvane"));
+  EXPECT_TRUE(NamesIn(config.Root()).empty());
+}
+
+// Windows has no configuration home here, and a folder that cannot be written must not then
+// send the file anywhere else.
+TEST(SettingsPlace, WithoutAConfigHomeTheFileStaysBesideTheProgram) {
+  SettingsFolder program;
+  const std::u16string missing = AppDirFrom((program.Root() / "gone").u16string());
+  EXPECT_EQ(SettingsPathFrom(missing, u"sorvane", {}), IniPathFrom(missing, u"sorvane"));
+}
+
 TEST(HistoryKey, WritesAtLeastTwoDigits) {
   const std::pair<int, std::u16string> kKeys[] = {{1, u"01"}, {9, u"09"}, {10, u"10"}, {15, u"15"}};
   for (const auto& [n, key] : kKeys) {

@@ -13,35 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/Dialogs.h"
-#include "ui/EditorLauncher.h"
+#include "tests/common/FakeDialogs.h"
 #include "ui/frmMain.h"
-
-// Answers the folder dialog with a preset text; empty means a cancel.
-class FakeFolderDialog final : public FolderDialog {
- public:
-  QString ChooseFolder(QWidget*, const QString&, const QString&) override { return answer; }
-  QString answer;
-};
-
-class FakeFileDialog final : public FileDialog {
- public:
-  QString ChooseFile(QWidget*, const QString&, const QString&) override { return answer; }
-  QString answer;
-};
-
-class RecordingLauncher final : public EditorLauncher {
- public:
-  struct Launch {
-    std::filesystem::path editor;
-    std::filesystem::path file;
-  };
-  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
-    launches.push_back({editor, file});
-    return true;
-  }
-  std::vector<struct Launch> launches;
-};
 
 // A shown main window loaded from a fresh temporary program folder, with doubles for every
 // dialog, the message box and the end of the program. The attention flash is shortened.

@@ -48,6 +48,13 @@ TEST_F(WindowTest, FolderButtonPutsTheChosenFolderInTheFolderBox) {
   EXPECT_EQ(box("folderCmb")->count(), 1) << "the history lists stay as they were";
 }
 
+TEST_F(WindowTest, FolderButtonOnABlankBoxOpensOnTheLoadedProgramFolder) {
+  box("folderCmb")->setEditText(QStringLiteral("  "));
+  control<QPushButton>("BrosweCmd")->click();
+  EXPECT_EQ(folderDialog.seenInitialDir, QString::fromStdU16String(programFolder()));
+  EXPECT_EQ(box("folderCmb")->currentText(), QString::fromStdU16String(programFolder()));
+}
+
 TEST_F(WindowTest, EditorButtonSetsTheEditorAndSavesTheHistoriesAtOnce) {
   fileDialog.answer = QStringLiteral("/usr/bin/picked");
   control<QPushButton>("BrowseEditorCmd")->click();

@@ -14,6 +14,7 @@
 #include "FakeRunView.h"
 #include "TempTree.h"
 #include "platform/ProgramInfo.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -50,16 +51,16 @@ TEST_P(InputValidation, FlashesTheFirstBadBoxAndDoesNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, InputValidation,
-    testing::Values(
-        ValidationCase{"empty_folder", u"", u"txt", u"x", InputBox::Folder},
-        ValidationCase{"blank_folder", u"   ", u"txt", u"x", InputBox::Folder},
-        ValidationCase{"folder_checked_before_filter", u" ", u" ", u"", InputBox::Folder},
-        ValidationCase{"blank_filter", kMissing, u"  ", u"x", InputBox::Filter},
-        ValidationCase{"filter_checked_before_pattern", kMissing, u"", u"", InputBox::Filter},
-        ValidationCase{"empty_pattern", kMissing, u"txt", u"", InputBox::Pattern},
-        ValidationCase{"tab_is_not_blank", u"\t", u"\t", u"x", std::nullopt},
-        ValidationCase{"blank_pattern_is_valid", kMissing, u"txt", u" ", std::nullopt}),
-    [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+    testing::Values(ValidationCase{"EmptyFolder", u"", u"txt", u"x", InputBox::Folder},
+                    ValidationCase{"BlankFolder", u"   ", u"txt", u"x", InputBox::Folder},
+                    ValidationCase{"FolderCheckedBeforeFilter", u" ", u" ", u"", InputBox::Folder},
+                    ValidationCase{"BlankFilter", kMissing, u"  ", u"x", InputBox::Filter},
+                    ValidationCase{"FilterCheckedBeforePattern", kMissing, u"", u"",
+                                   InputBox::Filter},
+                    ValidationCase{"EmptyPattern", kMissing, u"txt", u"", InputBox::Pattern},
+                    ValidationCase{"TabIsNotBlank", u"\t", u"\t", u"x", std::nullopt},
+                    ValidationCase{"BlankPatternIsValid", kMissing, u"txt", u" ", std::nullopt}),
+    RowName);
 
 TEST(RunStart, StepsRunInOrderAndTheRunEndsReady) {
   SearchState state;
@@ -130,11 +131,10 @@ TEST_P(StartFolder, GetsOneFinalSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, StartFolder,
-    testing::Values(StartFolderCase{"without_separator_gets_one", kMissing, kMissing + kSep},
-                    StartFolderCase{"with_separator_unchanged", kMissing + kSep, kMissing + kSep},
-                    StartFolderCase{"leading_blank_is_kept", u" " + kMissing,
-                                    u" " + kMissing + kSep}),
-    [](const testing::TestParamInfo<StartFolderCase>& info) { return info.param.name; });
+    testing::Values(StartFolderCase{"WithoutSeparatorGetsOne", kMissing, kMissing + kSep},
+                    StartFolderCase{"WithSeparatorUnchanged", kMissing + kSep, kMissing + kSep},
+                    StartFolderCase{"LeadingBlankIsKept", u" " + kMissing, u" " + kMissing + kSep}),
+    RowName);
 
 TEST(RunStart, LeadingBlankMakesAnExistingFolderMissing) {
   TempTree tree;
@@ -184,12 +184,12 @@ constexpr std::uint32_t kAfterWrap = 0x28u;
 
 INSTANTIATE_TEST_SUITE_P(
     Times, Elapsed,
-    testing::Values(ElapsedCase{"zero", 0, u'.', u"0.000秒"},
-                    ElapsedCase{"fifty_six_ms", 56, u'.', u"0.056秒"},
-                    ElapsedCase{"comma_separator", 1500, u',', u"1,500秒"},
-                    ElapsedCase{"whole_seconds", 12000, u'.', u"12.000秒"},
-                    ElapsedCase{"largest_count", 0xFFFFFFFFu, u'.', u"4294967.295秒"},
-                    ElapsedCase{"tick_count_wrapped", kAfterWrap - kBeforeWrap, u'.', u"0.056秒"}),
-    [](const testing::TestParamInfo<ElapsedCase>& info) { return info.param.name; });
+    testing::Values(ElapsedCase{"Zero", 0, u'.', u"0.000秒"},
+                    ElapsedCase{"FiftySixMs", 56, u'.', u"0.056秒"},
+                    ElapsedCase{"CommaSeparator", 1500, u',', u"1,500秒"},
+                    ElapsedCase{"WholeSeconds", 12000, u'.', u"12.000秒"},
+                    ElapsedCase{"LargestCount", 0xFFFFFFFFu, u'.', u"4294967.295秒"},
+                    ElapsedCase{"TickCountWrapped", kAfterWrap - kBeforeWrap, u'.', u"0.056秒"}),
+    RowName);
 
 }  // namespace

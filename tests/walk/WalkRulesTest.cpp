@@ -6,6 +6,7 @@
 
 #include "search/CurrentFileText.h"
 #include "search/ExtensionFilter.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -29,21 +30,20 @@ TEST_P(ExtensionRule, DecidesWhetherTheFileIsSearched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ExtensionRule,
-    testing::Values(
-        ExtensionCase{"listed_extension", u"index.php", u"php,js,css,tpl", true},
-        ExtensionCase{"last_element_of_list", u"main.tpl", u"php,js,css,tpl", true},
-        ExtensionCase{"upper_case_does_not_pass", u"INDEX.PHP", u"php,js,css,tpl", false},
-        ExtensionCase{"only_after_last_dot", u"lib.php.bak", u"php", false},
-        ExtensionCase{"dot_file_extension_is_its_name", u".htaccess", u"htaccess", true},
-        ExtensionCase{"name_without_dot_is_its_own_extension", u"README", u"README", true},
-        ExtensionCase{"star_takes_names_without_dot", u"Makefile", u"txt,*", true},
-        ExtensionCase{"star_takes_empty_extension", u"notes.", u"*", true},
-        ExtensionCase{"trailing_comma_admits_names_ending_in_dot", u"notes.", u"txt,", true},
-        ExtensionCase{"empty_extension_needs_empty_element", u"notes.", u"txt", false},
-        ExtensionCase{"piece_with_leading_blank_does_not_match", u"a.php", u", php", false},
-        ExtensionCase{"piece_with_blank_matches_blank_extension", u"a. php", u", php", true},
-        ExtensionCase{"star_must_stand_alone", u"a.txt", u"*.txt", false}),
-    [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
+    testing::Values(ExtensionCase{"ListedExtension", u"index.php", u"php,js,css,tpl", true},
+                    ExtensionCase{"LastElementOfList", u"main.tpl", u"php,js,css,tpl", true},
+                    ExtensionCase{"UpperCaseDoesNotPass", u"INDEX.PHP", u"php,js,css,tpl", false},
+                    ExtensionCase{"OnlyAfterLastDot", u"lib.php.bak", u"php", false},
+                    ExtensionCase{"DotFileExtensionIsItsName", u".htaccess", u"htaccess", true},
+                    ExtensionCase{"NameWithoutDotIsItsOwnExtension", u"README", u"README", true},
+                    ExtensionCase{"StarTakesNamesWithoutDot", u"Makefile", u"txt,*", true},
+                    ExtensionCase{"StarTakesEmptyExtension", u"notes.", u"*", true},
+                    ExtensionCase{"TrailingCommaAdmitsNamesEndingInDot", u"notes.", u"txt,", true},
+                    ExtensionCase{"EmptyExtensionNeedsEmptyElement", u"notes.", u"txt", false},
+                    ExtensionCase{"PieceWithLeadingBlankDoesNotMatch", u"a.php", u", php", false},
+                    ExtensionCase{"PieceWithBlankMatchesBlankExtension", u"a. php", u", php", true},
+                    ExtensionCase{"StarMustStandAlone", u"a.txt", u"*.txt", false}),
+    RowName);
 
 TEST(SplitExtensionList, KeepsBlanksAndEmptyPieces) {
   using List = std::vector<std::u16string>;
@@ -78,13 +78,11 @@ TEST_P(CurrentFileShortening, KeepsHeadAndTail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CurrentFileShortening,
-                         testing::Values(ShorteningCase{"empty", 0, 0},
-                                         ShorteningCase{"short", 20, 20},
-                                         ShorteningCase{"ninety_three_whole", 93, 93},
-                                         ShorteningCase{"ninety_four_shortened", 94, 92},
-                                         ShorteningCase{"long_shortened", 500, 92}),
-                         [](const testing::TestParamInfo<ShorteningCase>& info) {
-                           return info.param.name;
-                         });
+                         testing::Values(ShorteningCase{"Empty", 0, 0},
+                                         ShorteningCase{"Short", 20, 20},
+                                         ShorteningCase{"NinetyThreeWhole", 93, 93},
+                                         ShorteningCase{"NinetyFourShortened", 94, 92},
+                                         ShorteningCase{"LongShortened", 500, 92}),
+                         RowName);
 
 }  // namespace

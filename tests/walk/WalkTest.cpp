@@ -9,6 +9,7 @@
 #include "TempTree.h"
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "tests/common/RowName.h"
 
 namespace {
 
@@ -161,13 +162,12 @@ TEST_P(StopLands, EndsTheRunWithTheTotalsReached) {
   ExpectStoppedRun();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, StopLands,
-    testing::Values(StopCase{"in_a_folder_file_loop", 1, 1, 1},
-                    StopCase{"at_last_file_just_before_a_subfolder", 2, 1, 2},
-                    StopCase{"at_a_matching_file_before_its_text_is_read", 3, 2, 3},
-                    StopCase{"in_a_match_pump", 4, 2, 3}),
-    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, StopLands,
+                         testing::Values(StopCase{"InAFolderFileLoop", 1, 1, 1},
+                                         StopCase{"AtLastFileJustBeforeASubfolder", 2, 1, 2},
+                                         StopCase{"AtAMatchingFileBeforeItsTextIsRead", 3, 2, 3},
+                                         StopCase{"InAMatchPump", 4, 2, 3}),
+                         RowName);
 
 TEST_F(Stop, WithoutSubfoldersEndsTheFolderScan) {
   state.SearchSubfolders = false;

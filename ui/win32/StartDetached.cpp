@@ -2,10 +2,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/StartDetached.h"
+#include "platform/StartDetached.h"
 
-// QString holds UTF-16 exactly as the wide native path does, so nothing is lost on the way.
-bool StartDetached(const std::wstring& program, const std::wstring& argument) {
-  return QProcess::startDetached(QString::fromStdWString(program),
-                                 QStringList{QString::fromStdWString(argument)});
+// The Qt window's stand-in for the Windows process start until platform/win32 has its own
+// (CreateProcessW). QString holds UTF-16 exactly as the wide native path does, so nothing is
+// lost on the way.
+bool platform::StartDetached(const std::filesystem::path& program,
+                             const std::filesystem::path& argument) {
+  return QProcess::startDetached(QString::fromStdWString(program.native()),
+                                 QStringList{QString::fromStdWString(argument.native())});
 }

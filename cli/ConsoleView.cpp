@@ -1,13 +1,13 @@
-#include "ConsoleView.h"
+#include "cli/ConsoleView.h"
 
 #include <utility>
 
+#include "cli/ResultBytes.h"
 #include "platform/Utf8.h"
 
 namespace {
 
-void WriteLine(std::FILE* stream, std::u16string_view text) {
-  std::string line = platform::EncodeUtf8(text);
+void WriteLine(std::FILE* stream, std::string line) {
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stream);
 }
@@ -43,10 +43,10 @@ void ConsoleView::FlashControl(InputBox box, std::int16_t) {
 }
 
 void ConsoleView::AppendResult(const SearchResult& result) {
-  WriteLine(stdout, result.displayPath);
+  WriteLine(stdout, ResultBytes(result));
 }
 
 void ConsoleView::ShowCriticalMessage(const std::u16string& text) {
   std::fflush(stdout);
-  WriteLine(stderr, text);
+  WriteLine(stderr, platform::EncodeUtf8(text));
 }

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
-#include "ui/StartDetached.h"
+#include "platform/StartDetached.h"
 
+namespace platform {
 namespace {
 
 // Runs in the grandchild: only async-signal-safe calls between fork and exec. An exec failure
@@ -49,7 +51,8 @@ bool ExecSucceeded(int readEnd) {
 
 }  // namespace
 
-bool StartDetached(const std::string& program, const std::string& argument) {
+// The native paths are bytes, which go to exec unchanged.
+bool StartDetached(const std::filesystem::path& program, const std::filesystem::path& argument) {
   int errorPipe[2];
   if (pipe(errorPipe) != 0) {
     return false;
@@ -57,8 +60,8 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
   fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
   // Built before fork: the children must not allocate.
-  std::string programCopy = program;
-  std::string argumentCopy = argument;
+  std::string programCopy = program.native();
+  std::string argumentCopy = argument.native();
   char* const argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
 
   const pid_t child = fork();
@@ -76,3 +79,5 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   close(errorPipe[0]);
   return started;
 }
+
+}  // namespace platform

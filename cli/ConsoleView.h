@@ -8,8 +8,8 @@
 #include "search/RunView.h"
 
 // The search button's view for a console: the three search inputs come from the command
-// line, results go to standard output as UTF-8 lines in the order found, and messages go to
-// standard error. Nothing is pumped, since there are no window events.
+// line, results go to standard output one a line in the order found (see ResultBytes), and messages
+// go to standard error. Nothing is pumped, since there are no window events.
 class ConsoleView : public RunView {
  public:
   ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern);

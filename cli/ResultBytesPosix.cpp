@@ -1,0 +1,5 @@
+#include "cli/ResultBytes.h"
+
+std::string ResultBytes(const SearchResult& result) {
+  return result.nativePath.native();
+}

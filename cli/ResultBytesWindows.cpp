@@ -1,0 +1,7 @@
+#include "cli/ResultBytes.h"
+
+#include "platform/Utf8.h"
+
+std::string ResultBytes(const SearchResult& result) {
+  return platform::EncodeUtf8(result.displayPath);
+}

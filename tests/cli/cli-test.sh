@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The command-line search as scripts see it: exit statuses, the counters line, options, and
+# names that are not valid UTF-8 printed as their bytes.
+# Usage: cli-test.sh PATH_TO_SORVANE_SEARCH
+set -uo pipefail
+
+tool=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-cli-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_status NAME STATUS ARGS...: runs the tool, keeps its output in $out and $err.
+expect_status() {
+  local name=$1 wanted=$2 status
+  shift 2
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+  [ "$status" -eq "$wanted" ] || fail "$name: exit status $status, wanted $wanted (stderr: $err)"
+}
+
+tree=$work/tree
+mkdir -p "$tree/sub"
+printf 'x \xe4\xb8\xad\xe6\x96\x87 y' >"$tree/utf8.txt"
+printf '\xff\xfe\x2d\x4e\x87\x65' >"$tree/utf16.txt"
+printf '\xd6\xd0\xce\xc4' >"$tree/gb.txt"
+printf 'nothing here' >"$tree/plain.txt"
+printf '\xe4\xb8\xad\xe6\x96\x87' >"$tree/sub/deep.txt"
+printf '\xe4\xb8\xad\xe6\x96\x87' >"$tree/$(printf 'bad\xff\xfename').txt"
+printf '\xe4\xb8\xad\xe6\x96\x87' >"$tree/skipped.dat"
+
+# --- found, not found, and the lines scripts read
+expect_status "found in three decodings" 0 "$tree" txt 中文
+[ "$(sed -n '$p' <<<"$out" | sed 's/seconds=[0-9]*\.[0-9][0-9][0-9]$/seconds=S/')" = \
+  "folders=1 files=5 found=4 seconds=S" ] || fail "counters line: $(tail -n 1 <<<"$out")"
+for name in utf8 utf16 gb; do
+  grep -qxF "$tree/$name.txt" <<<"$out" || fail "result line for $name.txt missing: $out"
+done
+
+expect_status "nothing found" 1 "$tree" txt absent-text
+[ "$out" = "${out#*found=0 }" ] && fail "no counters line when nothing is found: $out"
+
+expect_status "subfolders" 0 --subfolders "$tree" txt 中文
+grep -qxF "$tree/sub/deep.txt" <<<"$out" || fail "--subfolders does not reach sub/: $out"
+expect_status "old argument order" 0 "$tree" txt 中文 --subfolders
+grep -qxF "$tree/sub/deep.txt" <<<"$out" || fail "trailing --subfolders ignored: $out"
+
+# --- a name that is not UTF-8 comes out as the bytes on disk, not as U+FFFD
+expect_status "raw-byte name" 0 "$tree" txt 中文
+printf '%s/bad\xff\xfename.txt\n' "$tree" >"$work/wanted-line"
+grep -qxFf "$work/wanted-line" "$work/out" || fail "raw-byte name not printed as its bytes"
+grep -q $'\xef\xbf\xbd' "$work/out" && fail "a replacement character was printed"
+
+# --- bad usage and missing folders: status 2, a message, no counters
+expect_status "no arguments" 2
+expect_status "two operands" 2 "$tree" txt
+expect_status "four operands" 2 "$tree" txt a b
+expect_status "unknown option" 2 --frobnicate "$tree" txt x
+expect_status "missing folder" 2 "$work/no-such-folder" txt x
+[ -n "$err" ] && [ -z "$out" ] || fail "missing folder: wanted a message and no output"
+expect_status "a file is not a folder" 2 "$tree/plain.txt" txt x
+expect_status "blank folder" 2 "   " txt x
+expect_status "empty extension list" 2 "$tree" "" x
+expect_status "empty text" 2 "$tree" txt ""
+
+# --- a text that looks like an option, after --
+printf -- '--flag--' >"$tree/opt.txt"
+expect_status "text after --" 0 -- "$tree" txt --flag--
+grep -qxF "$tree/opt.txt" <<<"$out" || fail "-- does not end the options: $out"
+
+# --- help and version go to standard output and succeed
+expect_status "--help" 0 --help
+grep -q '^usage: sorvane-search' <<<"$out" || fail "--help prints no usage: $out"
+expect_status "--version" 0 --version
+grep -Eq '^sorvane-search [0-9]+\.[0-9]+\.[0-9]+' <<<"$out" || fail "--version: $out"
+
+[ "$failures" -eq 0 ] && echo "all command-line cases pass"
+exit $((failures > 0))

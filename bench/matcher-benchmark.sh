@@ -5,10 +5,10 @@
 # searches a 2 GiB file (sparse, with a Chinese text at its end) and reports the peak memory.
 #
 # usage: bench/matcher-benchmark.sh [BUILD_FOLDER]
-#   BUILD_FOLDER  an optimised build holding matcher-bench (default: build)
+#   BUILD_FOLDER  an optimised build holding matcher-bench (default: build/release)
 set -eu
 
-build=${1:-build}
+build=${1:-build/release}
 [ -x "$build/matcher-bench" ] || { echo "no $build/matcher-bench: build a release first" >&2; exit 2; }
 
 for text in 'sorvane-benchmark-absent-text-5d2c91' '中文测试不存在的文字'; do

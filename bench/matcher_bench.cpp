@@ -85,7 +85,7 @@ int Tree(const std::u16string& text, char** folders, int count) {
   const double fast = BestSeconds([&] {
     matcherFound = 0;
     for (const auto& file : files)
-      matcherFound += matcher.FileContainsText(file, keepGoing);
+      matcherFound += matcher.FileContainsText(file, keepGoing).has_value();
   });
   std::printf("files %zu, bytes %zu, found by memmem %ld, by the matcher %ld\n", files.size(),
               bytes, plainFound, matcherFound);
@@ -105,7 +105,7 @@ int File(const std::u16string& text, const char* file) {
   const TextMatcher matcher(text);
   long chunks = 0;
   const auto start = Clock::now();
-  const bool found = matcher.FileContainsText(file, [&] { return ++chunks, true; });
+  const bool found = matcher.FileContainsText(file, [&] { return ++chunks, true; }).has_value();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const long after = PeakKiB();
   std::printf("found %d, %ld chunks, %.3f s, peak memory %ld KiB before, %ld KiB after (+%ld)\n",

@@ -5,12 +5,12 @@
 # included and the text occurs nowhere, so every file is read to its end.
 #
 # usage: bench/walk-benchmark.sh [BUILD_FOLDER] [COPIES]
-#   BUILD_FOLDER  an optimised build holding sorvane-search and plain-walk (default: build)
+#   BUILD_FOLDER  an optimised build holding sorvane-search and plain-walk (default: build/release)
 #   COPIES        how many copies of the two folders make the tree (default: 5, ~56,000 files
 #                 on Debian 12)
 set -eu
 
-build=${1:-build}
+build=${1:-build/release}
 copies=${2:-5}
 absent='sorvane-benchmark-absent-text-5d2c91'
 for tool in sorvane-search plain-walk; do

@@ -4,12 +4,12 @@
 # every file holds. The window runs under Xvfb and on Qt's offscreen platform. Each figure is
 # the best of several runs, with the files in the page cache; the target is a ratio <= 1.15.
 #
-# Usage: bench/window-vs-headless.sh [BUILD_DIR] [RUNS]   (default: build, 5)
-# Needs build/sorvane-search and build/sorvane-window-search, e.g.
+# Usage: bench/window-vs-headless.sh [BUILD_DIR] [RUNS]   (default: build/release, 5)
+# Needs sorvane-search and sorvane-window-search in it, e.g.
 #   cmake --preset release && cmake --build --preset release
 set -euo pipefail
 
-build=${1:-build}
+build=${1:-build/release}
 runs=${2:-5}
 headless="$build/sorvane-search"
 window="$build/sorvane-window-search"

@@ -35,13 +35,30 @@ bool IsOrdinaryFile(const std::filesystem::path& path);
 bool PathExists(const std::filesystem::path& path);
 
 // Identifies a folder independently of the path that reached it (device and inode, or
-// volume serial and file index), so that a walk can refuse to enter a link loop.
+// volume serial and file index), so that a walk can enter each real folder once.
 struct FolderId {
   std::uint64_t device = 0;
   std::uint64_t index = 0;
   friend bool operator==(const FolderId&, const FolderId&) = default;
 };
-std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder);
+
+// What looking a folder up found (links followed). Missing: nothing is at the path, or
+// something that is not a folder. Refused: the system would not look (permission denied), so
+// the folder may well exist; it cannot be entered.
+struct FolderLookup {
+  enum class Result { Found, Missing, Refused };
+  Result result = Result::Missing;
+  FolderId id;  // for Found only
+};
+FolderLookup LookUpFolder(const std::filesystem::path& folder);
+
+// The identity of the folder at path, when one is found there.
+inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
+  const FolderLookup lookup = LookUpFolder(folder);
+  if (lookup.result != FolderLookup::Result::Found)
+    return std::nullopt;
+  return lookup.id;
+}
 
 // Reads a file from its start in pieces. Opens regular files only; on Windows the file is
 // shared for reading, writing and deleting, so a file open in an editor can still be read.

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/TextUnits.h"
+
 namespace platform {
 namespace {
-
-constexpr char16_t kReplacement = u'\uFFFD';
 
 // The length a lead byte announces, and the range its first continuation byte must lie in
 // (the narrower ranges exclude overlong forms, surrogates and code points above U+10FFFF).
@@ -53,7 +53,7 @@ std::size_t DecodeOne(std::string_view bytes, std::size_t pos, std::u16string& o
   }
   const LeadRule rule = RuleFor(lead);
   if (rule.length == 0) {
-    out.push_back(kReplacement);
+    out.push_back(kReplacementCharacter);
     return 1;
   }
   std::uint32_t cp = lead & (0x7F >> rule.length);
@@ -69,7 +69,7 @@ std::size_t DecodeOne(std::string_view bytes, std::size_t pos, std::u16string& o
     cp = (cp << 6) | (next & 0x3F);
   }
   if (used < static_cast<std::size_t>(rule.length)) {
-    out.push_back(kReplacement);
+    out.push_back(kReplacementCharacter);
     return used;
   }
   AppendCodePoint(out, cp);
@@ -94,13 +94,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 }  // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes) {
@@ -121,7 +114,7 @@ std::string EncodeUtf8(std::u16string_view text) {
       AppendUtf8(out, 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      AppendUtf8(out, kReplacement);
+      AppendUtf8(out, kReplacementCharacter);
     } else {
       AppendUtf8(out, c);
     }

@@ -5,12 +5,12 @@
 # imports only system DLLs, and lists the archive it made.
 #
 # Usage: scripts/package-windows.sh [EXE] [OUTPUT_FOLDER]
-#   EXE            the Windows window (default: build-windows/sorvane.exe)
+#   EXE            the Windows window (default: build/windows/sorvane.exe)
 #   OUTPUT_FOLDER  where the archive goes (default: the folder of EXE)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-exe=${1:-$root/build-windows/sorvane.exe}
+exe=${1:-$root/build/windows/sorvane.exe}
 [ -f "$exe" ] || { echo "no $exe: build the Windows window first" >&2; exit 2; }
 output=$(cd "${2:-$(dirname "$exe")}" && pwd)
 version=$(sed -n 's/^project(Sorvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

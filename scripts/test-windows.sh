@@ -3,12 +3,12 @@
 # resource script with windres, and runs every test executable under Wine in a fresh prefix
 # whose ANSI code page is 936 (Simplified Chinese). Exits non-zero when a test fails.
 #
-# Usage: scripts/test-windows.sh            (build folder: build-mingw, or $SORVANE_WINDOWS_BUILD)
+# Usage: scripts/test-windows.sh            (build folder: build/mingw, or $SORVANE_WINDOWS_BUILD)
 # Needs: g++-mingw-w64-x86-64-posix, binutils-mingw-w64-x86-64, wine, wine64, locales, googletest.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${SORVANE_WINDOWS_BUILD:-$root/build-mingw}
+build=${SORVANE_WINDOWS_BUILD:-$root/build/mingw}
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 

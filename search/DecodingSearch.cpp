@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
+#include "platform/TextUnits.h"
 #include "platform/Utf8.h"
-#include "search/Cp936Units.h"
 
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsUtf8Continuation(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -36,7 +35,9 @@ DecodingSearch::DecodingSearch(Charset charset, std::u16string_view text)
 // The length of the leading part of bytes that holds whole units only.
 std::size_t DecodingSearch::CompleteLength(std::string_view bytes) const {
   if (charset_ == Charset::Cp936) {
-    return Cp936Boundaries(bytes, false).At(bytes.size()) ? bytes.size() : bytes.size() - 1;
+    // An odd run of lead bytes at the end leaves its last byte waiting for the byte after it.
+    return platform::Cp936Boundaries(bytes, false).OddRunBefore(bytes.size()) ? bytes.size() - 1
+                                                                              : bytes.size();
   }
   // A UTF-8 sequence is at most 4 bytes and never takes in a byte that is not a continuation,
   // so only a sequence started in the last 3 bytes can be unfinished.
@@ -51,10 +52,10 @@ bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {
   pending_.append(bytes);
   std::string_view data = pending_;
   if (atFileStart_ && charset_ == Charset::Utf8) {
-    if (data.size() < kUtf8Bom.size() && !atEnd)
+    if (data.size() < platform::kUtf8ByteOrderMark.size() && !atEnd)
       return false;  // too short to tell yet
-    if (data.starts_with(kUtf8Bom))
-      data.remove_prefix(kUtf8Bom.size());
+    if (data.starts_with(platform::kUtf8ByteOrderMark))
+      data.remove_prefix(platform::kUtf8ByteOrderMark.size());
   }
   atFileStart_ = false;
   const std::size_t complete = atEnd ? data.size() : CompleteLength(data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,10 +34,13 @@ bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, Search
                     SearchView& view) {
   bool goOn = true;
   const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
-  if (!matcher.FileContainsText(file.nativePath, keepGoing))
+  const std::optional<Decoding> decoding = matcher.FileContainsText(file.nativePath, keepGoing);
+  if (!decoding)
     return goOn;
   if (!view.PumpEvents())
     return false;  // stopped: the match is neither counted nor listed
-  RecordResult(file, state, view);
+  SearchResult result = file;
+  result.decoding = *decoding;
+  RecordResult(result, state, view);
   return true;
 }

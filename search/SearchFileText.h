@@ -6,8 +6,9 @@
 #include "search/TextMatcher.h"
 
 // Tests one file that passed the extension filter and, when its text contains the run's
-// FindText, counts and lists it. The matcher is the run's, built from FindText at its start.
-// A stop requested while the file is read or while the match's events are pumped leaves the
-// file neither counted nor listed. Returns whether the run goes on: false once a pump said stop.
+// FindText, counts and lists it with the decoding that held it. The matcher is the run's,
+// built from FindText at its start. A stop requested while the file is read or while the
+// match's events are pumped leaves the file neither counted nor listed. Returns whether the run
+// goes on: false once a pump said stop.
 bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
                     SearchView& view);

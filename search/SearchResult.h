@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <string>
 
-// One matching file: its native path, used to open it, and the text shown for it.
+#include "search/Decoding.h"
+
+// One matching file: its native path, used to open it, the text shown for it, and the first
+// decoding whose text held the text searched for (set once the file has matched).
 struct SearchResult {
   std::filesystem::path nativePath;
   std::u16string displayPath;
+  Decoding decoding = Decoding::Utf16le;
 };

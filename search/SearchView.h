@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/ProgramInfo.h"
 #include "search/ProgressDisplay.h"
 #include "search/SearchResult.h"
 
@@ -24,4 +26,8 @@ class SearchView {
   // Returns whether the run goes on: false once a stop was requested or the front end is
   // closing. The walk and the matcher stop at the first false.
   [[nodiscard]] virtual bool PumpEvents() = 0;
+
+  // Milliseconds from a steady clock that wraps like a 32-bit count. The walk reads it to pump
+  // once a frame while it lists folders whose files are not searched; tests drive it.
+  virtual std::uint32_t TickCount() { return platform::TickCount(); }
 };

@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
+#include "platform/TextUnits.h"
 #include "platform/Utf8.h"
-#include "search/Cp936Units.h"
 
 namespace {
 
-constexpr char16_t kReplacement = u'\uFFFD';
-
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
+using platform::kReplacementCharacter;
 
 bool HasLoneSurrogate(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,7 +40,7 @@ class Cp936FormTable {
     forms_.fill(kNone);
     std::string units;
     for (unsigned b = 0; b < 0x100; ++b) {
-      if (b != '\n' && !IsCp936LeadByte(static_cast<char>(b)))
+      if (b != '\n' && !platform::IsCp936LeadByte(static_cast<char>(b)))
         AddUnit(units, b);
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
@@ -103,7 +99,7 @@ DecodingForm Utf16leForm(std::u16string_view text) {
 
 DecodingForm Utf8Form(std::u16string_view text) {
   // Invalid bytes decode to U+FFFD and a surrogate pair's halves can be matched one by one.
-  if (text.find(kReplacement) != std::u16string_view::npos || HasLoneSurrogate(text)) {
+  if (text.find(kReplacementCharacter) != std::u16string_view::npos || HasLoneSurrogate(text)) {
     return {SearchPlan::Decode, {}};
   }
   return {SearchPlan::Bytes, platform::EncodeUtf8(text)};
@@ -113,7 +109,8 @@ DecodingForm Cp936Form(std::u16string_view text) {
   const Cp936FormTable& table = Cp936Forms();
   DecodingForm form{SearchPlan::Bytes, {}};
   for (char16_t c : text) {
-    const std::uint16_t unit = c == kReplacement ? Cp936FormTable::kSeveral : table.FormOf(c);
+    const std::uint16_t unit =
+        c == kReplacementCharacter ? Cp936FormTable::kSeveral : table.FormOf(c);
     if (unit == Cp936FormTable::kNone)
       return {SearchPlan::Impossible, {}};
     if (unit == Cp936FormTable::kSeveral) {

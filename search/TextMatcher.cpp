@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp936Units.h"
 #include "platform/FileSystem.h"
+#include "platform/TextUnits.h"
 #include "search/ByteSearch.h"
-#include "search/Cp936Units.h"
 #include "search/DecodingSearch.h"
 #include "search/TextForms.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 // The first chunk then holds any byte-order mark whole.
 constexpr std::size_t kMinChunkSize = 4;
-
-constexpr std::string_view kUtf16leBom = "\xFF\xFE";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Reads until size bytes are in or the file ends; -1 on a read error.
 std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size) {
@@ -73,7 +71,8 @@ struct Needles {
 };
 
 // The search of one file, window by window. Each window holds the bytes kept from the one
-// before and then a chunk of new ones; hits are checked against the file's offsets.
+// before and then a chunk of new ones; hits are checked against the file's offsets. Once a
+// decoding has been found, only the decodings tried before it are still searched for.
 class FileScan {
  public:
   explicit FileScan(const Needles& needles) : m_(needles) {
@@ -85,38 +84,71 @@ class FileScan {
     }
   }
 
-  // True when the text occurs in the window. Bytes from fresh on are new; atEnd says that
-  // the window ends the file.
-  bool Search(std::string_view window, std::size_t fresh, bool atEnd) {
+  // Searches the window. Bytes from fresh on are new; atEnd says that the window ends the file.
+  void Search(std::string_view window, std::size_t fresh, bool atEnd) {
     if (offset_ == 0) {
-      utf16leBom_ = window.starts_with(kUtf16leBom);
-      utf8Bom_ = window.starts_with(kUtf8Bom);
+      utf16leBom_ = window.starts_with(platform::kUtf16leByteOrderMark);
+      utf8Bom_ = window.starts_with(platform::kUtf8ByteOrderMark);
     }
-    return SearchBytes(window) || Decodes(utf8Decoding_, window.substr(fresh), atEnd) ||
-           Decodes(cp936Decoding_, window.substr(fresh), atEnd);
+    const std::string_view freshBytes = window.substr(fresh);
+    if (SearchUtf16le(window)) {
+      found_ = Decoding::Utf16le;
+    } else if (Wanted(Decoding::Utf8)) {
+      if (const auto hit = SearchUtf8AndCp936(window, freshBytes, atEnd))
+        found_ = hit;
+    }
   }
+
+  // The first decoding found so far.
+  std::optional<Decoding> Found() const { return found_; }
+
+  // True once no decoding tried earlier than the one found is left to search for.
+  bool Done() const { return found_ == Decoding::Utf16le; }
 
   // Moves on to the next window, which starts at newStart of this one.
   void Advance(std::string_view window, std::size_t newStart) {
-    oddLeadRun_ = !Cp936Boundaries(window, oddLeadRun_).At(newStart);
+    oddLeadRun_ = platform::Cp936Boundaries(window, oddLeadRun_).OddRunBefore(newStart);
     offset_ += newStart;
   }
 
  private:
-  // UTF-16LE last: few files are written in it.
-  bool SearchBytes(std::string_view window) {
-    Cp936Boundaries boundaries(window, oddLeadRun_);
-    const auto utf8 = [&](std::size_t pos) { return IsUtf8Text(pos); };
-    const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
+  bool Wanted(Decoding decoding) const { return !found_ || decoding < *found_; }
+
+  bool SearchUtf16le(std::string_view window) const {
     const auto utf16le = [&](std::size_t pos) { return IsUtf16leText(pos); };
-    if (m_.shared) {
-      if (m_.utf8.AnyHit(window, [&](std::size_t pos) { return utf8(pos) || cp936(pos); }))
-        return true;
-    } else if ((m_.forms.utf8.plan == SearchPlan::Bytes && m_.utf8.AnyHit(window, utf8)) ||
-               (m_.forms.cp936.plan == SearchPlan::Bytes && m_.cp936.AnyHit(window, cp936))) {
-      return true;
-    }
     return m_.forms.utf16le.plan == SearchPlan::Bytes && m_.utf16le.AnyHit(window, utf16le);
+  }
+
+  // Only called while UTF-8 is wanted; code page 936 may already have been found.
+  std::optional<Decoding> SearchUtf8AndCp936(std::string_view window, std::string_view freshBytes,
+                                             bool atEnd) {
+    platform::Cp936Boundaries boundaries(window, oddLeadRun_);
+    const auto cp936 = [&](std::size_t pos) { return boundaries.At(pos); };
+    const bool cp936Wanted = Wanted(Decoding::Cp936);
+    if (m_.shared) {
+      // One search serves both; a hit that is no UTF-8 text may still be 936 text.
+      bool cp936Hit = false;
+      const bool utf8Hit = m_.utf8.AnyHit(window, [&](std::size_t pos) {
+        if (IsUtf8Text(pos))
+          return true;
+        cp936Hit = cp936Hit || (cp936Wanted && cp936(pos));
+        return false;
+      });
+      if (utf8Hit)
+        return Decoding::Utf8;
+      return cp936Hit ? std::optional(Decoding::Cp936) : std::nullopt;
+    }
+    const auto utf8 = [&](std::size_t pos) { return IsUtf8Text(pos); };
+    if ((m_.forms.utf8.plan == SearchPlan::Bytes && m_.utf8.AnyHit(window, utf8)) ||
+        Decodes(utf8Decoding_, freshBytes, atEnd)) {
+      return Decoding::Utf8;
+    }
+    if (cp936Wanted &&
+        ((m_.forms.cp936.plan == SearchPlan::Bytes && m_.cp936.AnyHit(window, cp936)) ||
+         Decodes(cp936Decoding_, freshBytes, atEnd))) {
+      return Decoding::Cp936;
+    }
+    return std::nullopt;
   }
 
   // UTF-16LE code units start at even offsets; a byte-order mark is not text.
@@ -140,6 +172,7 @@ class FileScan {
   bool oddLeadRun_ = false;  // an odd run of 936 lead bytes ends right before the window
   std::optional<DecodingSearch> utf8Decoding_;
   std::optional<DecodingSearch> cp936Decoding_;
+  std::optional<Decoding> found_;
 };
 
 // Reads the rest of a file, so that a file that cannot be read to its end does not match.
@@ -156,9 +189,10 @@ bool ReadsToEnd(platform::FileReader& reader, std::vector<char>& buffer, std::si
   }
 }
 
-// Searches an open file window by window; a hit still needs the rest of the file to read.
-bool ContainsText(const Needles& needles, platform::FileReader& reader,
-                  const std::function<bool()>& keepGoing) {
+// Searches an open file window by window, to its end unless UTF-16LE, the first decoding
+// tried, holds the text; a hit still needs the rest of the file to read.
+std::optional<Decoding> ContainsText(const Needles& needles, platform::FileReader& reader,
+                                     const std::function<bool()>& keepGoing) {
   const std::size_t chunkSize = needles.chunkSize;
   const std::size_t overlap = needles.overlap;
   std::vector<char>& buffer = ChunkBuffer(chunkSize + overlap);
@@ -167,19 +201,39 @@ bool ContainsText(const Needles& needles, platform::FileReader& reader,
   for (;;) {
     const std::ptrdiff_t got = Fill(reader, buffer.data() + kept, chunkSize);
     if (got < 0)
-      return false;
+      return std::nullopt;
     const bool atEnd = static_cast<std::size_t>(got) < chunkSize;
     const std::string_view window(buffer.data(), kept + static_cast<std::size_t>(got));
-    if (scan.Search(window, kept, atEnd)) {
-      return atEnd || ReadsToEnd(reader, buffer, chunkSize, keepGoing);
-    }
-    if (atEnd || !keepGoing())
-      return false;
+    scan.Search(window, kept, atEnd);
+    if (atEnd)
+      return scan.Found();
+    if (scan.Done())
+      return ReadsToEnd(reader, buffer, chunkSize, keepGoing) ? scan.Found() : std::nullopt;
+    if (!keepGoing())
+      return std::nullopt;
     const std::size_t newStart = window.size() > overlap ? window.size() - overlap : 0;
     scan.Advance(window, newStart);
     kept = window.size() - newStart;
     std::memmove(buffer.data(), buffer.data() + newStart, kept);
   }
+}
+
+// An empty text occurs in any decoded text that is not empty: what the first bytes of a file
+// decode to, past a byte-order mark, decides.
+std::optional<Decoding> FirstDecodingWithText(platform::FileReader& reader) {
+  char head[4];
+  const std::ptrdiff_t got = Fill(reader, head, sizeof head);
+  if (got <= 0)
+    return std::nullopt;
+  const std::string_view bytes(head, static_cast<std::size_t>(got));
+  const std::size_t utf16leBytes =
+      bytes.starts_with(platform::kUtf16leByteOrderMark) ? bytes.size() - 2 : bytes.size();
+  if (utf16leBytes >= 2)
+    return Decoding::Utf16le;
+  if (!bytes.starts_with(platform::kUtf8ByteOrderMark) ||
+      bytes.size() > platform::kUtf8ByteOrderMark.size())
+    return Decoding::Utf8;
+  return Decoding::Cp936;
 }
 
 }  // namespace
@@ -195,15 +249,13 @@ TextMatcher::~TextMatcher() = default;
 TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
 TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
 
-bool TextMatcher::FileContainsText(const std::filesystem::path& file,
-                                   const std::function<bool()>& keepGoing) const {
+std::optional<Decoding> TextMatcher::FileContainsText(
+    const std::filesystem::path& file, const std::function<bool()>& keepGoing) const {
   platform::FileReader reader(file);
   if (!reader.IsOpen())
-    return false;
+    return std::nullopt;
   if (impl_->needles.text.empty()) {
-    // An empty text occurs in any text that is not empty, and each byte decodes to text.
-    char byte;
-    return reader.Read(&byte, 1) > 0;
+    return FirstDecodingWithText(reader);
   }
   return ContainsText(impl_->needles, reader, keepGoing);
 }

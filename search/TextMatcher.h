@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "search/Decoding.h"
 
 // Decides whether a file's text, decoded as UTF-16LE, as UTF-8 or as code page 936, contains
 // a text. Built once per run from the text searched for; matching a file reads it in chunks of
@@ -21,12 +24,13 @@ class TextMatcher {
   TextMatcher(TextMatcher&&) noexcept;
   TextMatcher& operator=(TextMatcher&&) noexcept;
 
-  // True when one of the three decodings of the file contains the text. keepGoing is asked
-  // between chunks; when it answers false the file is abandoned and counts as no match.
-  // A file that cannot be opened or read to its end does not match, and neither does an
-  // empty one; an empty text is found in any other file.
-  bool FileContainsText(const std::filesystem::path& file,
-                        const std::function<bool()>& keepGoing) const;
+  // The first of UTF-16LE, UTF-8 and code page 936 whose decoding of the file contains the
+  // text, or none when no decoding does. keepGoing is asked between chunks; when it answers
+  // false the file is abandoned and counts as no match. A file that cannot be opened or read
+  // to its end does not match, and neither does an empty one. An empty text is found, first in
+  // the UTF-16LE decoding, in any file whose first bytes can be read: only those are read.
+  std::optional<Decoding> FileContainsText(const std::filesystem::path& file,
+                                           const std::function<bool()>& keepGoing) const;
 
  private:
   struct Impl;

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Whole-file reading and replacing for the settings file. Paths are the program's UTF-16 text.
+// Whole-file reading and replacing for the settings file.
 
 // True when anything (file, folder or link) exists at path.
-bool PathExistsAt(const std::u16string& path);
+bool PathExistsAt(const std::filesystem::path& path);
 
 // The bytes of the file at path, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::u16string& path);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Writes bytes to a new file in path's folder and renames it over path, so that path always
-// holds either the old or the new content, never a part. An existing read-only file is not
-// replaced; the new file keeps the old one's permissions. Returns false when nothing changed
-// at path (no folder, a folder that cannot be written, a read-only file); no error is raised.
-bool ReplaceFileAtomically(const std::u16string& path, std::string_view bytes);
+// Writes bytes to a new file beside path, flushed to the disk, and renames it over path, so
+// that path always holds either the old or the new content, never a part. An existing
+// read-only file is not replaced; the new file keeps the old one's permissions. While another
+// program holds path open so that it cannot be renamed over, the rename is tried again for a
+// moment, and then path is written in place. Temporary files that an interrupted save left
+// beside path are removed. Returns false when nothing changed at path (no folder, a folder
+// that cannot be written, a read-only file); no error is raised.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// True for the name of a temporary file that a save of a file named fileName makes.
+bool IsTemporaryNameFor(const std::filesystem::path& name, const std::filesystem::path& fileName);

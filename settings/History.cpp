@@ -29,7 +29,8 @@ void RebuildHistory(HistoryBox& box, std::int16_t historyMax) {
   }
 }
 
-void SaveHistory(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax) {
+void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                 std::int16_t historyMax) {
   RebuildHistory(boxes.folder, historyMax);
   RebuildHistory(boxes.filter, historyMax);
   RebuildHistory(boxes.pattern, historyMax);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "settings/HistoryBox.h"
@@ -11,4 +12,4 @@ void RebuildHistory(HistoryBox& box, std::int16_t historyMax);
 
 // Rebuilds the four lists and writes them to the settings file in one save. A blank editor box
 // stops before the editor list and before anything is written.
-void SaveHistory(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax);
+void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath, std::int16_t historyMax);

@@ -28,7 +28,7 @@ std::u16string_view TrimmedName(std::u16string_view name) {
 
 }  // namespace
 
-IniDocument IniDocument::Load(const std::u16string& path) {
+IniDocument IniDocument::Load(const std::filesystem::path& path) {
   return FromBytes(ReadWholeFile(path).value_or(std::string()));
 }
 
@@ -75,7 +75,7 @@ void IniDocument::Index() {
   }
 }
 
-// Records a section header or a key line; any other line is left out, as the functions do.
+// Records a section header or a key line: to the functions every other non-blank line is a key.
 void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next, bool terminated,
                             std::size_t& current) {
   const std::u16string_view line =
@@ -83,35 +83,59 @@ void IniDocument::IndexLine(std::size_t begin, std::size_t end, std::size_t next
   if (line.empty()) {
     return;
   }
-  if (line.front() == u'[') {
+  // A header's name ends at its last "]"; a line that starts with "[" and has none is a key.
+  const std::size_t close = line.front() == u'[' ? line.rfind(u']') : std::u16string_view::npos;
+  if (close != std::u16string_view::npos && close > 0) {
     // Only the first copy of a section is searched, so the keys of later copies are not noted.
-    const std::u16string_view inside = line.substr(1, line.find(u']', 1) - 1);
-    const auto [entry, added] =
-        sectionIndex_.try_emplace(ini::FoldCase(TrimmedName(inside)), sections_.size());
+    const std::u16string_view inside = TrimmedName(line.substr(1, close - 1));
+    const auto [entry, added] = sectionIndex_.try_emplace(FoldedName(inside), sections_.size());
     current = added ? entry->second : kNone;
     if (added) {
       sections_.push_back({{}, next, !terminated});
     }
-  } else if (current != kNone && line.find(u'=') != std::u16string_view::npos) {
+  } else if (current != kNone) {
+    // Any other line is a key to the functions, a line without "=" one that has no value.
     Section& section = sections_[current];
     section.keys.push_back(KeyLineAt(line));
-    section.insertAt = next;
-    section.lineEndMissing = !terminated;
+    // New keys go after the last entry, not after a comment that may open the next section.
+    if (section.keys.back().hasEquals) {
+      section.insertAt = next;
+      section.lineEndMissing = !terminated;
+    }
   }
 }
 
-// The places of the name and value of a line of units_ that holds "=", white space removed.
+// The name and the place of the value of a key line of units_, white space removed.
 IniDocument::KeyLine IniDocument::KeyLineAt(std::u16string_view line) const {
   const auto offsetOf = [this](std::u16string_view part) {
     return static_cast<std::size_t>(part.data() - units_.data());
   };
   const std::size_t equals = line.find(u'=');
   const std::u16string_view name = TrimmedName(line.substr(0, equals));
+  if (equals == std::u16string_view::npos) {
+    // A value written later goes at the end of the line, after an "=" added with it.
+    const std::size_t end = offsetOf(name) + name.size();
+    return {FoldedName(name), false, end, end};
+  }
   const std::u16string_view rawValue = line.substr(equals + 1);
   const std::u16string_view value = ini::TrimIniSpaces(rawValue);
   // An empty value is placed right after "=", where a new value goes.
   const std::size_t valueBegin = value.empty() ? offsetOf(rawValue) : offsetOf(value);
-  return {offsetOf(name), offsetOf(name) + name.size(), valueBegin, valueBegin + value.size()};
+  return {FoldedName(name), true, valueBegin, valueBegin + value.size()};
+}
+
+// The text of units read in the file's encoding.
+std::u16string IniDocument::Decoded(std::u16string_view units) const {
+  if (encoding_ == Encoding::Utf16Le) {
+    return std::u16string(units);
+  }
+  return platform::FromAnsi(std::string(units.begin(), units.end()));
+}
+
+// Names are compared as text of the file's encoding, so a byte of a double-byte character is
+// never taken for a letter, and only ASCII letters match regardless of case.
+std::u16string IniDocument::FoldedName(std::u16string_view units) const {
+  return ini::FoldCase(Decoded(ini::CutAtNul(units)));
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::u16string_view foldedName) const {
@@ -121,10 +145,8 @@ const IniDocument::Section* IniDocument::FindSection(std::u16string_view foldedN
 
 const IniDocument::KeyLine* IniDocument::FindKey(const Section& section,
                                                  std::u16string_view foldedName) const {
-  const std::u16string_view units = units_;
   for (const KeyLine& key : section.keys) {
-    if (key.nameEnd - key.nameBegin == foldedName.size() &&
-        ini::FoldCase(units.substr(key.nameBegin, foldedName.size())) == foldedName) {
+    if (key.foldedName == foldedName) {
       return &key;
     }
   }
@@ -149,7 +171,7 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
     return std::nullopt;
   }
   const KeyLine* place = FindKey(*found, foldedKey);
-  if (place == nullptr) {
+  if (place == nullptr || !place->hasEquals) {
     return std::nullopt;
   }
   return ValueText(
@@ -158,15 +180,7 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section,
 
 // The text a read returns for a value's units, white space around them already removed.
 std::u16string IniDocument::ValueText(std::u16string_view units) const {
-  units = ini::Unquote(units);
-  std::u16string text;
-  if (encoding_ == Encoding::Utf16Le) {
-    text = units;
-  } else {
-    std::string bytes(units.begin(), units.end());
-    text = platform::FromAnsi(bytes);
-  }
-  return ini::CutToAnsiBytes(std::move(text), ini::kMaxValueBytes);
+  return ini::CutToAnsiBytes(Decoded(ini::Unquote(ini::CutAtNul(units))), ini::kMaxValueBytes);
 }
 
 // text in the file's code units: widened ANSI bytes, or UTF-16 as it is.
@@ -230,8 +244,8 @@ IniDocument::Plan IniDocument::PlanChanges() const {
       }
       plan.newSections[entry->second].second += line;
     } else if (const KeyLine* place = FindKey(*section, ini::FoldCase(change.key))) {
-      plan.splices.push_back(
-          {place->valueBegin, place->valueEnd - place->valueBegin, change.units, 0});
+      const std::u16string text = place->hasEquals ? change.units : u'=' + change.units;
+      plan.splices.push_back({place->valueBegin, place->valueEnd - place->valueBegin, text, 0});
     } else {
       insertedLines[foldedSection] += line;
     }
@@ -291,6 +305,6 @@ std::string IniDocument::Bytes() const {
   return ToBytes(AppliedUnits());
 }
 
-bool IniDocument::Save(const std::u16string& path) const {
+bool IniDocument::Save(const std::filesystem::path& path) const {
   return ReplaceFileAtomically(path, Bytes());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 class IniDocument {
  public:
   // The document of the file at path; a missing or unreadable file gives an empty document.
-  static IniDocument Load(const std::u16string& path);
+  static IniDocument Load(const std::filesystem::path& path);
 
   // The document of a file's bytes. Bytes that start with FF FE are read as UTF-16LE, as the
   // Windows functions do; other bytes are in the ANSI code page, after an optional UTF-8 mark.
@@ -36,15 +37,17 @@ class IniDocument {
 
   // Replaces the file at path with Bytes() in one step (see ReplaceFileAtomically). Returns false
   // when nothing was written.
-  bool Save(const std::u16string& path) const;
+  bool Save(const std::filesystem::path& path) const;
 
  private:
   enum class Encoding { Ansi, Utf16Le };
 
-  // Where a key line's name and value lie in units_, white space around them excluded.
+  // A key line: its name as the lookups compare it, and where its value lies in units_, white
+  // space around it excluded. A line without "=" is a key without a value: a read gives the
+  // default, a write adds "=" and the value to the line.
   struct KeyLine {
-    std::size_t nameBegin = 0;
-    std::size_t nameEnd = 0;
+    std::u16string foldedName;
+    bool hasEquals = false;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
   };
@@ -52,7 +55,7 @@ class IniDocument {
   // The first copy of a section; later copies are never searched.
   struct Section {
     std::vector<KeyLine> keys;    // in file order, so the first copy of a name is found first
-    std::size_t insertAt = 0;     // just past the last key line, or the header when it has none
+    std::size_t insertAt = 0;     // past the last key line with "=", or the header when none
     bool lineEndMissing = false;  // the line before insertAt ends the file without a line end
   };
 
@@ -73,6 +76,8 @@ class IniDocument {
   const KeyLine* FindKey(const Section& section, std::u16string_view foldedName) const;
   const Change* FindChange(const std::u16string& foldedSection,
                            const std::u16string& foldedKey) const;
+  std::u16string Decoded(std::u16string_view units) const;
+  std::u16string FoldedName(std::u16string_view units) const;
   std::u16string ValueText(std::u16string_view units) const;
   std::u16string ToUnits(std::u16string_view text) const;
   Plan PlanChanges() const;

@@ -34,6 +34,10 @@ bool IsLowSurrogate(char16_t unit) {
 
 }  // namespace
 
+std::u16string_view CutAtNul(std::u16string_view units) {
+  return units.substr(0, units.find(u'\0'));
+}
+
 std::u16string_view Unquote(std::u16string_view units) {
   return HasOuterQuotes(units) ? units.substr(1, units.size() - 2) : units;
 }
@@ -49,7 +53,7 @@ std::u16string FoldCase(std::u16string_view name) {
 }
 
 std::u16string WrittenForm(std::u16string_view value) {
-  std::u16string form(value);
+  std::u16string form(CutAtNul(value));
   for (char16_t& unit : form) {
     if (unit == u'\r' || unit == u'\n') {
       unit = u' ';

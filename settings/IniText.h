@@ -19,15 +19,19 @@ bool IsIniSpace(char16_t unit);
 // units without IsIniSpace units at either end.
 std::u16string_view TrimIniSpaces(std::u16string_view units);
 
+// units up to their first NUL, where the functions' strings end.
+std::u16string_view CutAtNul(std::u16string_view units);
+
 // units without one outer pair of matching quotes (" or '), when it has one.
 std::u16string_view Unquote(std::u16string_view units);
 
 // Folds ASCII letters to lower case, as section and key names match regardless of case.
 std::u16string FoldCase(std::u16string_view name);
 
-// The form in which value is written so that a read gives it back unchanged: each CR or LF
-// becomes a space (a raw line end would split the entry in two), and a value with white space
-// at either end, or with one outer pair of matching quotes, is wrapped in one extra pair of ".
+// The form in which value is written so that a read gives it back unchanged: the value ends at
+// its first NUL, as it does for the functions, each CR or LF becomes a space (a raw line end
+// would split the entry in two), and a value with white space at either end, or with one outer
+// pair of matching quotes, is wrapped in one extra pair of ".
 std::u16string WrittenForm(std::u16string_view value);
 
 // The longest start of text whose ANSI form fits in maxBytes, never splitting a character.

@@ -16,24 +16,28 @@ std::u16string AppDirFrom(const std::u16string& programFolder) {
   return programFolder + platform::kPathSeparator;
 }
 
-std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName) {
-  return appDir + executableName + u".ini";
+std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& executableName) {
+  std::filesystem::path name = executableName;
+  name += ".ini";
+  return programFolder / name;
 }
 
-std::u16string SettingsPathFrom(const std::u16string& appDir, const std::u16string& executableName,
-                                const std::filesystem::path& userConfigHome) {
-  if (userConfigHome.empty() || platform::CanCreateFilesIn(platform::NativePath(appDir))) {
-    return IniPathFrom(appDir, executableName);
+std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& executableName,
+                                       const std::filesystem::path& userConfigHome) {
+  if (userConfigHome.empty() || platform::CanCreateFilesIn(programFolder)) {
+    return IniPathFrom(programFolder, executableName);
   }
   const std::filesystem::path folder = userConfigHome / "sorvane";
   // A folder that cannot be made shows up as a settings file that cannot be written, which
   // the program already lives with.
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  return platform::DisplayText(folder / platform::NativePath(executableName + u".ini"));
+  return IniPathFrom(folder, executableName);
 }
 
-void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir) {
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir) {
   if (PathExistsAt(iniPath)) {
     return;
   }
@@ -46,7 +50,8 @@ void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& 
   document.Save(iniPath);
 }
 
-void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax) {
+void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                   std::int16_t historyMax) {
   const IniDocument document = IniDocument::Load(iniPath);
   const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {

@@ -4,33 +4,39 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ProgramInfo.h"
+#include "platform/SystemEditor.h"
 #include "settings/HistoryBox.h"
 
-// The settings file: its place, its first-run defaults and the loading
-// of the four history lists at start-up.
+// The settings file: its place, its first-run defaults and the loading of the four history
+// lists at start-up.
 
-// The program's folder with one separator appended unless it already ends in one.
+// The program's folder with one separator appended unless it already ends in one: the text
+// the folder box shows and the first-run default of the folder history.
 std::u16string AppDirFrom(const std::u16string& programFolder);
 
-// AppDir, the executable's name without extension, and ".ini".
-std::u16string IniPathFrom(const std::u16string& appDir, const std::u16string& executableName);
+// Where the settings file lives: in the program's folder, named after the executable with
+// ".ini". Native paths, so that a folder whose name is not valid text keeps it.
+std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& executableName);
 
 // Where the settings file is kept: beside the program (IniPathFrom) while the user may create
-// files in appDir, as a copy unpacked into a folder of the user's; otherwise, as for a program
-// installed into /usr/bin, "sorvane/<executable name>.ini" in userConfigHome, whose folder is
-// created here. An empty userConfigHome (Windows) always keeps the file beside the program.
-std::u16string SettingsPathFrom(const std::u16string& appDir, const std::u16string& executableName,
-                                const std::filesystem::path& userConfigHome);
+// files in programFolder, as in a copy unpacked into a folder of the user's; otherwise, as for
+// a program installed into /usr/bin, "sorvane/<executable name>.ini" in userConfigHome, whose
+// folder is created here. An empty userConfigHome (Windows) always keeps the file beside the
+// program. The one place that decides where the file lives.
+std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& executableName,
+                                       const std::filesystem::path& userConfigHome);
 
-// The editor offered on first start: the system's own (platform::kSystemEditor).
+// The editor offered on first start: the system's own (platform::SystemEditor).
 inline std::u16string DefaultEditor() {
-  return std::u16string(platform::kSystemEditor);
+  return platform::SystemEditor();
 }
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
-void WriteFirstRunDefaults(const std::u16string& iniPath, const std::u16string& appDir);
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir);
 
 // Appends each non-empty value of keys "01" to historyMax, key-major, to the lists of the four
 // boxes. The boxes' edit texts are not touched.
-void LoadHistories(HistoryBoxes boxes, const std::u16string& iniPath, std::int16_t historyMax);
+void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                   std::int16_t historyMax);

@@ -4,7 +4,7 @@
 #include "settings/IniText.h"
 
 std::u16string ReadIniValue(const std::u16string& section, const std::u16string& key,
-                            const std::u16string& defaultValue, const std::u16string& file) {
+                            const std::u16string& defaultValue, const std::filesystem::path& file) {
   if (auto value = IniDocument::Load(file).Value(section, key)) {
     return std::move(*value);
   }
@@ -15,7 +15,7 @@ std::u16string ReadIniValue(const std::u16string& section, const std::u16string&
 }
 
 int WriteIniValue(const std::u16string& section, const std::u16string& key,
-                  const std::u16string& value, const std::u16string& file) {
+                  const std::u16string& value, const std::filesystem::path& file) {
   IniDocument document = IniDocument::Load(file);
   document.SetValue(section, key, value);
   return document.Save(file) ? 1 : 0;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "platform/PathText.h"
 #include "search/RunControl.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
@@ -80,10 +81,10 @@ SearchResult frmMain::resultAt(int row) const {
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
-  programFolder_ = facts.programFolder;
-  AppDir = AppDirFrom(facts.programFolder);
+  programFolder_ = platform::DisplayText(facts.programFolder);
+  AppDir = AppDirFrom(programFolder_);
   setWindowTitle(ProgramCaption());
-  IniPath = SettingsPathFrom(AppDir, facts.executableName, facts.userConfigHome);
+  IniPath = SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }

@@ -32,8 +32,8 @@ class QPushButton;
 // What the load handler learns about the running program. Tests point it at a temporary
 // program folder so that the settings file lands there.
 struct ProgramFacts {
-  std::u16string programFolder = platform::ProgramFolder();
-  std::u16string executableName = platform::ExecutableName();
+  std::filesystem::path programFolder = platform::ProgramFolderPath();
+  std::filesystem::path executableName = platform::ExecutableStem();
   // Where the settings go when the program's folder cannot take them.
   std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
@@ -67,7 +67,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
   const SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
-  const std::u16string& iniPath() const { return IniPath; }
+  const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
   SearchResult resultAt(int row) const;
@@ -131,10 +131,11 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
+  int resultViewWidth() const;
 
   // Main window state
   SearchState state_;
-  std::u16string IniPath;
+  std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -31,16 +32,6 @@ void SetBoxBackground(QComboBox* box, const QColor& colour) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, colour);
   box->setPalette(palette);
-}
-
-// A path's width in narrow characters: wide (East Asian) characters count twice. Measuring
-// only the widest-looking path of each batch keeps the cost of measuring out of the run.
-int DisplayWeight(const std::u16string& text) {
-  int weight = 0;
-  for (char16_t unit : text) {
-    weight += unit >= 0x1100 ? 2 : 1;
-  }
-  return weight;
 }
 
 void ShowNumber(QLabel* label, std::int32_t value) {
@@ -80,13 +71,9 @@ int frmMain::ResultListWidth() const {
   return resultLst->width();
 }
 
-// The list's column already fits the widest result as drawn; letting the list scroll sideways
-// brings the end of that path into view, whatever its characters' real widths.
-void frmMain::SetHorizontalExtent(int /*pixels*/) {
-  if (resultLst->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
-    resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  }
-}
+// The core's extent estimates 5 pixels a code unit, which suits a list box's extent; this list
+// measures each row as drawn instead (showPendingResults), so the estimate is not needed here.
+void frmMain::SetHorizontalExtent(int /*pixels*/) {}
 
 // A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
 bool frmMain::PumpEvents() {
@@ -120,32 +107,47 @@ void frmMain::showPendingLabels() {
   }
 }
 
-// Results reach the list in batches: one insertion per batch instead of one per result. The list's
-// one column is as wide as the widest result so far, so a horizontal scroll reaches the end of
-// every path.
+// Results reach the list in batches: one insertion per batch instead of one per result. Every
+// new row is measured as drawn: its text's advance, which is cheap, plus the cell's margins,
+// taken once a batch from one row's size hint. The list's one column is as wide as the widest
+// row so far, and the list scrolls sideways as soon as that row is wider than the view.
 void frmMain::showPendingResults() {
   sinceResultsShown_.start();
   const int first = resultModel_->publish();
   if (first < 0) {
     return;
   }
-  int widestRow = first;
-  int widestWeight = -1;
+  const QFontMetrics metrics = resultLst->fontMetrics();
+  const auto advance = [&](int row) {
+    return metrics.horizontalAdvance(QString::fromStdU16String(resultModel_->displayText(row)));
+  };
+  const int margins =
+      resultLst->sizeHintForIndex(resultModel_->index(first)).width() - advance(first);
   for (int row = first; row < resultModel_->rowCount(); ++row) {
-    const int weight = DisplayWeight(resultModel_->displayText(row));
-    if (weight > widestWeight) {
-      widestWeight = weight;
-      widestRow = row;
-    }
+    widestResultWidth_ = std::max(widestResultWidth_, advance(row) + margins);
   }
-  widestResultWidth_ = std::max(
-      widestResultWidth_, resultLst->sizeHintForIndex(resultModel_->index(widestRow)).width());
-  // At least as wide as the list, so that a selected row is highlighted across it.
-  const int width = std::max(widestResultWidth_, resultLst->viewport()->width());
+  const int view = resultViewWidth();
+  if (widestResultWidth_ > view &&
+      resultLst->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
+    resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  // At least as wide as the view, so that a selected row is highlighted across it.
+  const int width = std::max(widestResultWidth_, view);
   if (resultLst->horizontalHeader()->sectionSize(0) != width) {
     resultLst->horizontalHeader()->resizeSection(0, width);
   }
   resultLst->scrollToBottom();
+}
+
+// The width the rows are seen in once they are laid out: the list's inside, less the vertical
+// scroll bar when the rows are more than its height holds (the bar may not be shown yet).
+int frmMain::resultViewWidth() const {
+  const QSize inside = resultLst->maximumViewportSize();
+  const int rowsHeight =
+      resultModel_->rowCount() * resultLst->verticalHeader()->defaultSectionSize();
+  const bool tall =
+      rowsHeight > inside.height() - resultLst->horizontalScrollBar()->sizeHint().height();
+  return inside.width() - (tall ? resultLst->verticalScrollBar()->sizeHint().width() : 0);
 }
 
 void frmMain::ShowCriticalMessage(const std::u16string& text) {
@@ -218,6 +220,8 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 void frmMain::ClearResults() {
   resultModel_->clear();
   widestResultWidth_ = 0;
+  // Until a result of the new run is wider than the list, the list has no horizontal scroll bar.
+  resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 char16_t frmMain::DecimalSeparator() const {

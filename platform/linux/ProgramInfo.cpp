@@ -18,12 +18,20 @@ std::filesystem::path ExecutablePath() {
 
 }  // namespace
 
+std::filesystem::path ProgramFolderPath() {
+  return ExecutablePath().parent_path();
+}
+
+std::filesystem::path ExecutableStem() {
+  return ExecutablePath().stem();
+}
+
 std::u16string ProgramFolder() {
-  return DisplayText(ExecutablePath().parent_path());
+  return DisplayText(ProgramFolderPath());
 }
 
 std::u16string ExecutableName() {
-  return DisplayText(ExecutablePath().stem());
+  return DisplayText(ExecutableStem());
 }
 
 std::uint32_t TickCount() {

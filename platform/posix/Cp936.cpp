@@ -1,12 +1,10 @@
 // Code page 936 through glibc's iconv ("CP936": GBK with 0x80 as the euro sign).
 //
-// iconv refuses invalid input instead of replacing it, so the replacement is done here, in
-// the way Windows reads DBCS text: a lead byte (0x81-0xFE) followed by a byte in the trail
-// range (0x40-0x7E, 0x80-0xFE) is one two-byte unit, and when the pair has no character it
-// becomes one U+FFFD. A lead byte followed by anything else (or by the end of the input)
-// becomes U+FFFD on its own, and the following byte is read afresh, so an ASCII byte is
-// never swallowed. The single byte 0xFF is U+FFFD. Every unit therefore ends at a byte that
-// is not a lead byte, which the text matcher relies on to find character boundaries.
+// iconv refuses invalid input instead of replacing it, so the replacement is done here, unit by
+// unit as platform/Cp936Units.h cuts them, in the way Windows reads DBCS text: a pair without a
+// character becomes one U+FFFD, and so does a lead byte that no trail byte follows, after which
+// the next byte is read afresh, so an ASCII byte is never swallowed. The single byte 0xFF is
+// U+FFFD.
 #include <iconv.h>
 
 #include <bit>
@@ -14,19 +12,14 @@
 #include <cstring>
 
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
+#include "platform/TextUnits.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kUtf16Native =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-
-bool IsLeadByte(unsigned char b) {
-  return b >= 0x81 && b <= 0xFE;
-}
-bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-}
 
 // One iconv conversion descriptor, closed when it goes out of scope.
 class Converter {
@@ -52,14 +45,6 @@ class Converter {
   iconv_t cd_;
 };
 
-// The bytes an invalid unit at bytes[pos] takes up, following the rules above.
-std::size_t InvalidUnitLength(std::string_view bytes, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(bytes[pos]);
-  const bool pairs = IsLeadByte(lead) && pos + 1 < bytes.size() &&
-                     IsTrailByte(static_cast<unsigned char>(bytes[pos + 1]));
-  return pairs ? 2 : 1;
-}
-
 }  // namespace
 
 std::u16string DecodeCp936(std::string_view bytes) {
@@ -74,11 +59,10 @@ std::u16string DecodeCp936(std::string_view bytes) {
     const int error = converter.Convert(in, inLeft, outBytes, outLeft);
     if (error != EILSEQ && error != EINVAL)
       break;  // done, or no room (which cannot happen)
-    const std::size_t skip = InvalidUnitLength(bytes, bytes.size() - inLeft);
-    const char16_t replacement = u'\uFFFD';
-    std::memcpy(outBytes, &replacement, sizeof replacement);
-    outBytes += sizeof replacement;
-    outLeft -= sizeof replacement;
+    const std::size_t skip = Cp936UnitLength(bytes, bytes.size() - inLeft);
+    std::memcpy(outBytes, &kReplacementCharacter, sizeof kReplacementCharacter);
+    outBytes += sizeof kReplacementCharacter;
+    outLeft -= sizeof kReplacementCharacter;
     in += skip;
     inLeft -= skip;
   }

@@ -1,11 +1,9 @@
 // Code page 936 through the system's own tables (MultiByteToWideChar / WideCharToMultiByte).
 //
 // Windows' replacement of invalid input differs between versions and from other systems, so
-// the units are found here and only their characters come from the system. The rules are those
-// the other systems' decoder follows: a lead byte (0x81-0xFE) followed by a byte in the trail
-// range (0x40-0x7E, 0x80-0xFE) is one two-byte unit, and when the pair has no character it
-// becomes one U+FFFD. A lead byte followed by anything else (or by the end of the input)
-// becomes U+FFFD on its own, and the following byte is read afresh, so an ASCII byte is never
+// the units are found here, as platform/Cp936Units.h cuts them, and only their characters come
+// from the system. A pair without a character becomes one U+FFFD, and so does a lead byte that
+// no trail byte follows, after which the next byte is read afresh, so an ASCII byte is never
 // swallowed. The single byte 0xFF is U+FFFD, and 0x80 is the euro sign.
 //
 // Windows gives the user-defined and unassigned pairs (and the byte 0xFF) characters in the
@@ -15,19 +13,13 @@
 #include <windows.h>
 
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
+#include "platform/TextUnits.h"
 
 namespace platform {
 namespace {
 
 constexpr UINT kCp936 = 936;
-constexpr char16_t kReplacement = u'\uFFFD';
-
-bool IsLeadByte(unsigned char b) {
-  return b >= 0x81 && b <= 0xFE;
-}
-bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-}
 bool IsPrivateUse(char16_t c) {
   return c >= 0xE000 && c <= 0xF8FF;
 }
@@ -42,7 +34,7 @@ bool ConvertStrict(std::string_view units, std::u16string& out) {
   out.resize(start + static_cast<std::size_t>(made));
   for (std::size_t k = start; k < out.size(); ++k) {
     if (IsPrivateUse(out[k]))
-      out[k] = kReplacement;  // each unit gives one code unit
+      out[k] = kReplacementCharacter;  // each unit gives one code unit
   }
   return made > 0;
 }
@@ -53,9 +45,9 @@ void AppendRun(std::string_view run, std::u16string& out) {
   if (run.empty() || ConvertStrict(run, out))
     return;
   for (std::size_t pos = 0; pos < run.size();) {
-    const std::size_t length = IsLeadByte(static_cast<unsigned char>(run[pos])) ? 2 : 1;
+    const std::size_t length = Cp936UnitLength(run, pos);
     if (!ConvertStrict(run.substr(pos, length), out))
-      out += kReplacement;
+      out += kReplacementCharacter;
     pos += length;
   }
 }
@@ -67,15 +59,13 @@ std::u16string DecodeCp936(std::string_view bytes) {
   out.reserve(bytes.size());
   std::size_t runStart = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const auto byte = static_cast<unsigned char>(bytes[pos]);
-    const bool pairs = IsLeadByte(byte) && pos + 1 < bytes.size() &&
-                       IsTrailByte(static_cast<unsigned char>(bytes[pos + 1]));
-    if (byte <= 0x80 || pairs) {
-      pos += pairs ? 2 : 1;
+    const std::size_t length = Cp936UnitLength(bytes, pos);
+    if (length == 2 || static_cast<unsigned char>(bytes[pos]) <= 0x80) {
+      pos += length;
       continue;
     }
     AppendRun(bytes.substr(runStart, pos - runStart), out);
-    out += kReplacement;  // 0xFF, or a lead byte without its trail byte
+    out += kReplacementCharacter;  // 0xFF, or a lead byte without its trail byte
     runStart = ++pos;
   }
   AppendRun(bytes.substr(runStart), out);

@@ -37,11 +37,19 @@ Handle OpenForQuery(const std::wstring& longPath) {
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// On failure the last error is still the one that made it fail.
 std::optional<BY_HANDLE_FILE_INFORMATION> TargetInformation(const std::wstring& longPath) {
-  Handle handle = OpenForQuery(longPath);
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!handle.IsValid() || !GetFileInformationByHandle(handle.get(), &info))
+  DWORD error = ERROR_SUCCESS;
+  {
+    Handle handle = OpenForQuery(longPath);
+    if (!handle.IsValid() || !GetFileInformationByHandle(handle.get(), &info))
+      error = GetLastError();
+  }
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
     return std::nullopt;
+  }
   return info;
 }
 
@@ -131,12 +139,17 @@ bool PathExists(const std::filesystem::path& path) {
   return TargetAttributes(LongPath(path)).has_value();
 }
 
-std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
+FolderLookup LookUpFolder(const std::filesystem::path& folder) {
   auto info = TargetInformation(LongPath(folder));
-  if (!info || !IsFolder(info->dwFileAttributes))
-    return std::nullopt;
-  return FolderId{info->dwVolumeSerialNumber,
-                  static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
+  if (!info) {
+    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
+    return {refused ? FolderLookup::Result::Refused : FolderLookup::Result::Missing, {}};
+  }
+  if (!IsFolder(info->dwFileAttributes))
+    return {};
+  return {FolderLookup::Result::Found,
+          {info->dwVolumeSerialNumber,
+           static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow}};
 }
 
 }  // namespace platform

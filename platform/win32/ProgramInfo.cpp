@@ -1,4 +1,5 @@
 #include "platform/ProgramInfo.h"
+#include "platform/SystemEditor.h"
 
 #include <windows.h>
 
@@ -26,23 +27,35 @@ std::u16string ToU16(std::wstring_view text) {
 
 }  // namespace
 
-std::u16string ProgramFolder() {
+std::filesystem::path ProgramFolderPath() {
   const std::wstring exe = ExecutablePath();
   std::size_t separator = exe.find_last_of(L"\\/");
   if (separator == std::wstring::npos)
-    return std::u16string();
+    return std::filesystem::path();
   // At a drive root ("Z:\sorvane.exe", or "\\?\Z:\sorvane.exe") the folder keeps its
   // separator: "Z:" alone would name the current folder of drive Z.
   const bool isDriveRoot = separator >= 2 && exe[separator - 1] == L':';
-  return ToU16(std::wstring_view(exe).substr(0, isDriveRoot ? separator + 1 : separator));
+  return exe.substr(0, isDriveRoot ? separator + 1 : separator);
 }
 
-std::u16string ExecutableName() {
+std::filesystem::path ExecutableStem() {
   const std::wstring exe = ExecutablePath();
   std::size_t separator = exe.find_last_of(L"\\/");
   std::wstring_view name = std::wstring_view(exe).substr(separator + 1);  // npos + 1 is 0
   std::size_t dot = name.rfind(L'.');
-  return ToU16(dot == std::wstring_view::npos ? name : name.substr(0, dot));
+  return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
+}
+
+std::u16string ProgramFolder() {
+  return ToU16(ProgramFolderPath().native());
+}
+
+std::u16string ExecutableName() {
+  return ToU16(ExecutableStem().native());
+}
+
+std::u16string SystemEditor() {
+  return u"C:\\WINDOWS\\system32\\notepad.exe";
 }
 
 std::uint32_t TickCount() {

@@ -1,4 +1,5 @@
-// The fast matcher against the whole-file reference, on any file and on search texts drawn
+// The fast matcher against the whole-file reference (whether a decoding holds the text, and
+// which one first), on any file and on search texts drawn
 // from the file's own decodings (so that most of them occur in it), at several chunk sizes.
 //
 // Input: three control bytes, then the file. The first picks the decoding the text is cut
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ namespace {
 
 constexpr std::size_t kChunkSizes[] = {4, 5, 7, 16, 61, TextMatcher::kDefaultChunkSize};
 
-std::u16string Decoding(std::string_view file, unsigned which) {
+std::u16string DecodedAs(std::string_view file, unsigned which) {
   switch (which % 4) {
     case 0:
       return reference::DecodeUtf16le(file);
@@ -36,7 +38,7 @@ std::u16string Decoding(std::string_view file, unsigned which) {
 }
 
 std::u16string SearchText(std::string_view file, unsigned how, unsigned start, unsigned length) {
-  const std::u16string decoded = Decoding(file, how);
+  const std::u16string decoded = DecodedAs(file, how);
   std::u16string text = decoded.substr(start % (decoded.size() + 1), length % 24);
   switch ((how >> 2) % 4) {
     case 1:
@@ -50,6 +52,19 @@ std::u16string SearchText(std::string_view file, unsigned how, unsigned start, u
       break;
   }
   return text;
+}
+
+std::string Name(std::optional<Decoding> decoding) {
+  if (!decoding)
+    return "no match";
+  switch (*decoding) {
+    case Decoding::Utf16le:
+      return "UTF-16LE";
+    case Decoding::Utf8:
+      return "UTF-8";
+    default:
+      return "936";
+  }
 }
 
 // One file per process, rewritten for each input: the matcher reads files by name.
@@ -81,13 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file = input.Rest();
   const std::u16string text = SearchText(file, how, start, length);
   WriteFile(file);
-  const bool expected = reference::Contains(file, text);
+  const std::optional<Decoding> expected = reference::FirstDecoding(file, text);
   for (std::size_t chunkSize : kChunkSizes) {
-    const bool found =
+    const std::optional<Decoding> found =
         TextMatcher(text, chunkSize).FileContainsText(FilePath(), [] { return true; });
     if (found != expected)
-      FailCheck("the matcher " + std::string(found ? "found" : "missed") + " the text " +
-                HexUnits(text) + "at chunk size " + std::to_string(chunkSize));
+      FailCheck("the matcher answered " + Name(found) + ", the reference " + Name(expected) +
+                ", for the text " + HexUnits(text) + "at chunk size " + std::to_string(chunkSize));
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "settings/IniDocument.h"
 #include "settings/IniText.h"
@@ -23,10 +24,6 @@ using Names = std::vector<std::u16string>;
 using Entry = std::pair<std::u16string, std::u16string>;  // section, key
 
 constexpr std::size_t kMaxEntries = 200;
-
-std::u16string Trimmed(std::u16string_view units) {
-  return std::u16string(ini::TrimIniSpaces(units));
-}
 
 std::u16string Folded(std::u16string_view name) {
   return ini::FoldCase(ini::TrimIniSpaces(name));
@@ -50,32 +47,36 @@ std::u16string Units(std::string_view bytes) {
   return units;
 }
 
+// A name's units as the reader compares them: white space removed, cut at a NUL, decoded.
+std::u16string NameText(std::u16string_view units, bool utf16le) {
+  const std::u16string_view name = ini::CutAtNul(ini::TrimIniSpaces(units));
+  return utf16le ? std::u16string(name) : platform::FromAnsi(std::string(name.begin(), name.end()));
+}
+
 // The section and key names the file's lines spell, roughly as the reader splits them: enough
 // to ask for, since the reader's own answers before the write are what the check compares.
 std::vector<Entry> FileEntries(std::string_view bytes) {
   const std::u16string units = Units(bytes);
+  const bool utf16le = IsUtf16le(bytes);
   std::vector<Entry> entries;
   std::u16string section;
   for (std::size_t pos = 0; pos < units.size() && entries.size() < kMaxEntries;) {
     const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
-    const std::u16string line = Trimmed(std::u16string_view(units).substr(pos, end - pos));
+    const std::u16string_view line =
+        ini::TrimIniSpaces(std::u16string_view(units).substr(pos, end - pos));
     pos = end + 1;
     if (line.starts_with(u'['))
-      section = Trimmed(line.substr(1, line.find(u']', 1) - 1));
-    else if (line.find(u'=') != std::u16string::npos)
-      entries.emplace_back(section, Trimmed(line.substr(0, line.find(u'='))));
+      section = NameText(line.substr(1, line.find(u']', 1) - 1), utf16le);
+    else if (!line.empty())
+      entries.emplace_back(section, NameText(line.substr(0, line.find(u'=')), utf16le));
   }
   return entries;
 }
 
-// Names the program writes, then the file's own. A name in an ANSI file is asked for as its
-// widened bytes, so only ASCII names are spelt the same both ways.
-Names Candidates(Names names, const std::vector<Entry>& entries, bool keys, bool anyUnits) {
-  for (const Entry& entry : entries) {
-    const std::u16string& name = keys ? entry.second : entry.first;
-    if (anyUnits || std::all_of(name.begin(), name.end(), [](char16_t u) { return u < 0x80; }))
-      names.push_back(name);
-  }
+// Names the program writes, then the file's own.
+Names Candidates(Names names, const std::vector<Entry>& entries, bool keys) {
+  for (const Entry& entry : entries)
+    names.push_back(keys ? entry.second : entry.first);
   return names;
 }
 
@@ -95,8 +96,10 @@ std::u16string ValueFrom(std::string_view bytes) {
   return value;
 }
 
-// What a read gives for a written value: a line end cannot be written, and becomes a blank.
+// What a read gives for a written value: it ends at a NUL, as the functions' strings do, and a
+// line end cannot be written, so it becomes a space.
 std::u16string ReadForm(std::u16string value) {
+  value.resize(ini::CutAtNul(value).size());
   std::replace_if(
       value.begin(), value.end(), [](char16_t u) { return u == u'\r' || u == u'\n'; }, u' ');
   return value;
@@ -121,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<Entry> entries = FileEntries(file);
   const Names sections =
-      Candidates({u"Directory", u"Filter", u"Pattern", u"Editor"}, entries, false, IsUtf16le(file));
-  const Names keys = Candidates(ProgramKeys(), entries, true, IsUtf16le(file));
+      Candidates({u"Directory", u"Filter", u"Pattern", u"Editor"}, entries, false);
+  const Names keys = Candidates(ProgramKeys(), entries, true);
   const Entry written{sections[sectionChoice % sections.size()], keys[keyChoice % keys.size()]};
   for (const std::u16string& key : ProgramKeys())
     entries.emplace_back(written.first, key);

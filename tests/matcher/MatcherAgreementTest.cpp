@@ -3,6 +3,7 @@
 // invalid UTF-8 right before and after the text, and texts cut by chunk boundaries.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,6 +94,7 @@ struct TextRow {
 
 class MatcherAgreement : public testing::TestWithParam<TextRow> {};
 
+// Agreement covers the decoding reported too: the first whose text holds the text.
 TEST_P(MatcherAgreement, FastMatcherAgreesWithFullDecoding) {
   const std::u16string& text = GetParam().text;
   // Chunks from the smallest allowed up, so that texts and 936 pairs straddle boundaries.
@@ -106,8 +108,8 @@ TEST_P(MatcherAgreement, FastMatcherAgreesWithFullDecoding) {
   for (int i = 0; i < 1500; ++i) {
     const std::string bytes = maker.Make();
     const auto file = files.Write("case", bytes);
-    const bool expected = reference::Contains(bytes, text);
-    matches += expected;
+    const std::optional<Decoding> expected = reference::FirstDecoding(bytes, text);
+    matches += expected.has_value();
     for (std::size_t m = 0; m < matchers.size(); ++m) {
       ASSERT_EQ(matchers[m].FileContainsText(file, KeepGoing), expected)
           << "case " << i << ", matcher " << m << ", bytes " << Hex(bytes);
@@ -127,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{"LoneHighSurrogate", std::u16string{char16_t{0xD83D}}},
                     TextRow{"SurrogatePair", u"\U0001F600"}, TextRow{"NoCp936Form", u"\u0E01a"},
                     TextRow{"ByteOrderMarkCharacter", u"\uFEFFx"},
-                    TextRow{"NulCharacter", std::u16string(1, u'\0')}),
+                    TextRow{"NulCharacter", std::u16string(1, u'\0')},
+                    // 936 forms that start below 0x40, a byte no lead byte takes as its trail.
+                    TextRow{"BlankThenChinese", u" \u4E2D"},
+                    TextRow{"DigitThenChinese", u"1\u53F7"},
+                    TextRow{"TagAroundChinese", u"<\u6807\u9898>"}),
     RowName);
 
 }  // namespace

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "search/Decoding.h"
 #include "tests/common/TempFolder.h"
+
+inline void PrintTo(Decoding decoding, std::ostream* out) {
+  static constexpr const char* kNames[] = {"Utf16le", "Utf8", "Cp936"};
+  *out << kNames[static_cast<int>(decoding)];
+}
 
 // Never stops a search.
 inline bool KeepGoing() {

@@ -46,7 +46,8 @@ TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
   }
   std::ofstream("file.txt") << "a needle here";
 
-  const bool found = TextMatcher(u"needle").FileContainsText(deep / "file.txt", KeepGoing);
+  const bool found =
+      TextMatcher(u"needle").FileContainsText(deep / "file.txt", KeepGoing).has_value();
 
   unlink("file.txt");
   for (; depth > 0; --depth) {

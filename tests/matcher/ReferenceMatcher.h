@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
+#include "search/Decoding.h"
 
 // The slow, obvious matcher: decodes the whole file three times, then searches each text.
 namespace reference {
@@ -31,9 +33,15 @@ inline bool Holds(const std::u16string& decoded, std::u16string_view text) {
   return !decoded.empty() && decoded.find(text) != std::u16string::npos;
 }
 
-inline bool Contains(std::string_view bytes, std::u16string_view text) {
-  return Holds(DecodeUtf16le(bytes), text) || Holds(DecodeUtf8File(bytes), text) ||
-         Holds(platform::DecodeCp936(bytes), text);
+// The first decoding, in the order they are tried, whose text holds the text.
+inline std::optional<Decoding> FirstDecoding(std::string_view bytes, std::u16string_view text) {
+  if (Holds(DecodeUtf16le(bytes), text))
+    return Decoding::Utf16le;
+  if (Holds(DecodeUtf8File(bytes), text))
+    return Decoding::Utf8;
+  if (Holds(platform::DecodeCp936(bytes), text))
+    return Decoding::Cp936;
+  return std::nullopt;
 }
 
 }  // namespace reference

@@ -19,7 +19,10 @@ class RecordingView : public SearchView, private NoProgressDisplay {
   void ShowFileCount(std::int32_t) override {}
   void ShowFoundCount(std::int32_t count) override { shownFoundCounts.push_back(count); }
   void ShowCurrentFile(const std::u16string&) override {}
-  void AppendResult(const SearchResult& result) override { results.push_back(result.displayPath); }
+  void AppendResult(const SearchResult& result) override {
+    results.push_back(result.displayPath);
+    decodings.push_back(result.decoding);
+  }
   int ResultListWidth() const override { return 593; }
   void SetHorizontalExtent(int pixels) override { extents.push_back(pixels); }
   bool PumpEvents() override {
@@ -34,6 +37,7 @@ class RecordingView : public SearchView, private NoProgressDisplay {
   int pumps = 0;
   std::vector<std::int32_t> shownFoundCounts;
   std::vector<std::u16string> results;
+  std::vector<Decoding> decodings;
   std::vector<int> extents;
   std::vector<std::u16string> messages;
 
@@ -62,6 +66,7 @@ TEST_F(SearchFileTextTest, MatchIsCountedShownAndListed) {
   EXPECT_EQ(state.FoundCount, 5);
   EXPECT_EQ(view.shownFoundCounts, std::vector<std::int32_t>{5});
   EXPECT_EQ(view.results, std::vector<std::u16string>{std::u16string(10, u'p')});
+  EXPECT_EQ(view.decodings, std::vector<Decoding>{Decoding::Utf8}) << "the matcher's answer";
   EXPECT_EQ(view.pumps, 1);
   EXPECT_TRUE(view.messages.empty());
 }

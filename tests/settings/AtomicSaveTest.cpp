@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,9 +26,26 @@ TEST(AtomicSave, LeavesOnlyTheSettingsFileBehind) {
   EXPECT_EQ(NamesIn(folder.Root()), std::vector<std::string>{"sorvane.ini"});
 }
 
+// A save that was killed leaves its temporary file. The next save removes it once it is clearly
+// older than any save still under way, and leaves every other file alone.
+TEST(AtomicSave, RemovesTheTemporaryFilesOfKilledSaves) {
+  SettingsFolder folder;
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"sorvane.ini.tmp-0123abcd", "sorvane.ini.tmp1712345678901-3",
+                           "sorvane.ini.tmp.bak", "other.ini.tmp-0123abcd"}) {
+    WriteBytes(folder.PathOf(name), "[Filter]\r\n");
+    fs::last_write_time(folder.PathOf(name), hourAgo);
+  }
+  WriteBytes(folder.PathOf("sorvane.ini.tmp-00ff00ff"), "[Filter]\r\n");  // a save under way
+  EXPECT_NE(WriteIniValue(u"Filter", u"01", u"a", folder.File("sorvane.ini")), 0);
+  EXPECT_EQ(NamesIn(folder.Root()),
+            (std::vector<std::string>{"other.ini.tmp-0123abcd", "sorvane.ini",
+                                      "sorvane.ini.tmp-00ff00ff", "sorvane.ini.tmp.bak"}));
+}
+
 TEST(AtomicSave, AMissingFolderGetsNothing) {
   SettingsFolder folder;
-  const std::u16string iniPath = folder.File("gone/sorvane.ini");
+  const fs::path iniPath = folder.PathOf("gone/sorvane.ini");
   EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"a", iniPath), 0);
   WriteFirstRunDefaults(iniPath, u"dir/");
   EXPECT_TRUE(NamesIn(folder.Root()).empty());

@@ -42,7 +42,24 @@ const ReadCase kReadCases[] = {
     {"later equals signs belong to the value", "[P]\r\n01=a=b\r\n", u"P", u"01", u"a=b"},
     {"no comment at the end of a line", "[Filter]\r\n01=*.txt;*.cpp\r\n", u"Filter", u"01",
      u"*.txt;*.cpp"},
-    {"line without equals is no key", "[Filter]\r\n01\r\n", u"Filter", u"01", kMissing},
+    {"line without equals is a key without value", "[Filter]\r\n01\r\n", u"Filter", u"01",
+     kMissing},
+    {"line without equals hides a later copy", "[F]\r\n01\r\n01=y\r\n", u"F", u"01", kMissing},
+    {"header without ] is a key of the section before", "[P]\r\n[Q\r\n02=b\r\n", u"P", u"02", u"b"},
+    {"header without ] opens no section", "[P]\r\n[Q\r\n02=b\r\n", u"Q", u"02", kMissing},
+    {"header name ends at its last ]", "[a]b]\r\n01=x\r\n", u"a]b", u"01", u"x"},
+    {"header name is not cut at its first ]", "[Filter]]\r\n01=x\r\n", u"Filter", u"01", kMissing},
+    {"text after the last ] ignored", "[ d ] ] x\r\n01=x\r\n", u"d ]", u"01", u"x"},
+    {"nul ends a value", "[P]\r\n01=ab\0cd\r\n02=x\r\n"s, u"P", u"01", u"ab"},
+    {"line after a nul read as usual", "[P]\r\n01=ab\0cd\r\n02=x\r\n"s, u"P", u"02", u"x"},
+    {"blank before a nul kept", "[P]\r\n01=ab \0cd\r\n"s, u"P", u"01", u"ab "},
+    {"quotes removed before a nul", "[P]\r\n01=\"q\"\0z\r\n"s, u"P", u"01", u"q"},
+    {"quote after a nul does not pair", "[P]\r\n01=\"ab\0c\"\r\n"s, u"P", u"01", u"\"ab"},
+    {"nul first gives an empty value", "[P]\r\n01=\0abc\r\n"s, u"P", u"01", u""},
+    {"nul ends a key name",
+     "[P]\r\n0\0"
+     "7=k\r\n"s,
+     u"P", u"0", u"k"},
     {"empty value is a key", "[Filter]\r\n01=\r\n", u"Filter", u"01", u""},
     {"1 does not find 01", "[Filter]\r\n1=x\r\n", u"Filter", u"01", kMissing},
     {"commented key is no key", "[Filter]\r\n;01=x\r\n", u"Filter", u"01", kMissing},
@@ -66,6 +83,15 @@ TEST(ReadIniValue, FollowsTheProfileStringRules) {
     WriteBytes(folder.PathOf("sorvane.ini"), row.file);
     EXPECT_EQ(ReadIniValue(row.section, row.key, kMissing, file), row.expected);
   }
+}
+
+// Names that are not plain ASCII are compared as text of the file's code page.
+TEST(ReadIniValue, FindsNamesThatAreNotAscii) {
+  SettingsFolder folder;
+  WriteBytes(folder.PathOf("s.ini"),
+             "[" + platform::ToAnsi(u"资料") + "]\r\n" + platform::ToAnsi(u"键") + "=v\r\n");
+  EXPECT_EQ(ReadIniValue(u"资料", u"键", kMissing, folder.File("s.ini")), u"v");
+  EXPECT_EQ(ReadIniValue(u"资", u"键", kMissing, folder.File("s.ini")), kMissing);
 }
 
 TEST(ReadIniValue, MissingFileGivesTheDefaultWithoutTrailingSpaces) {

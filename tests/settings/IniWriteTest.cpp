@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "platform/CodePages.h"
 #include "settings/iniFile.h"
 
 namespace {
@@ -96,6 +97,22 @@ const WriteCase kWriteCases[] = {
      std::nullopt,
      {{u"Filter", u"01", u"a"}, {u"Editor", u"01", u"e"}, {u"Filter", u"02", u"b"}},
      "[Filter]\r\n01=a\r\n02=b\r\n[Editor]\r\n01=e\r\n"},
+    {"a line without equals is the key that gets the value",
+     "[P]\r\n01\r\n02=b\r\n",
+     {{u"P", u"01", u"x"}},
+     "[P]\r\n01=x\r\n02=b\r\n"},
+    {"a header without ] opens no section",
+     "[P]\r\n01=a\r\n[Q\r\n02=b\r\n",
+     {{u"Q", u"02", u"x"}},
+     "[P]\r\n01=a\r\n[Q\r\n02=b\r\n[Q]\r\n02=x\r\n"},
+    {"a header's name ends at its last ]",
+     "[a]b]\r\n01=a\r\n",
+     {{u"a", u"02", u"new"}, {u"a]b", u"01", u"c"}},
+     "[a]b]\r\n01=c\r\n[a]\r\n02=new\r\n"},
+    {"a value ends at its first nul",
+     std::nullopt,
+     {{u"P", u"01", u"ab\0cd"s}},
+     "[P]\r\n01=ab\r\n"},
     {"value with a blank at its end is quoted",
      std::nullopt,
      {{u"P", u"01", u" "}},
@@ -119,6 +136,15 @@ TEST(WriteIniValue, ChangesOnlyWhatItMust) {
     }
     EXPECT_EQ(ReadBytes(path), row.after);
   }
+}
+
+TEST(WriteIniValue, ReplacesAValueUnderNamesThatAreNotAscii) {
+  SettingsFolder folder;
+  const std::string header = "[" + platform::ToAnsi(u"资料") + "]\r\n";
+  const std::string key = platform::ToAnsi(u"键");
+  WriteBytes(folder.PathOf("s.ini"), header + key + "=v1\r\n");
+  EXPECT_NE(WriteIniValue(u"资料", u"键", u"v2", folder.File("s.ini")), 0);
+  EXPECT_EQ(ReadBytes(folder.PathOf("s.ini")), header + key + "=v2\r\n");
 }
 
 // A value must come back exactly as it was written, whatever the read rules strip.

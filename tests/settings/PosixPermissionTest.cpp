@@ -10,6 +10,7 @@
 
 #include "FakeHistoryBox.h"
 #include "TestFiles.h"
+#include "platform/PathText.h"
 #include "platform/UserConfig.h"
 #include "settings/History.h"
 #include "settings/SettingsFile.h"
@@ -58,7 +59,7 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
   }
   SettingsFolder folder;
   const std::u16string appDir = AppDirFrom(folder.Root().u16string());
-  const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
+  const fs::path iniPath = IniPathFrom(folder.Root(), u"sorvane");
   fs::permissions(folder.Root(), fs::perms::owner_read | fs::perms::owner_exec);
 
   WriteFirstRunDefaults(iniPath, appDir);
@@ -73,6 +74,23 @@ TEST(PosixSave, AReadOnlyFolderGetsNothingAndTheProgramGoesOn) {
   EXPECT_TRUE(NamesIn(folder.Root()).empty());
 }
 
+// The settings path keeps the folder's native bytes, so the file lands in that folder.
+TEST(PosixSettingsPlace, AFolderNameThatIsNotUtf8GetsItsSettingsFile) {
+  SettingsFolder folder;
+  const fs::path program = folder.Folder("bin-\xFF\xFE");
+  const std::u16string appDir = AppDirFrom(platform::DisplayText(program));
+  const fs::path iniPath = IniPathFrom(program, u"sorvane");
+  WriteFirstRunDefaults(iniPath, appDir);
+  EXPECT_EQ(NamesIn(program), std::vector<std::string>{"sorvane.ini"});
+
+  FakeBoxes boxes;
+  LoadHistories(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(boxes.folder.Entries(), Entries{appDir});
+  boxes.editor.SetText(u"ed");
+  SaveHistory(boxes.Boxes(), iniPath, 15);
+  EXPECT_EQ(ReadIniValue(u"Editor", u"01", u"", iniPath), u"ed");
+}
+
 // An installed program's folder (/usr/bin) cannot take the settings file; the user's
 // configuration folder gets it, and the folder is made on the way.
 TEST(PosixSettingsPlace, AnUnwritableProgramFolderSendsTheFileToTheConfigHome) {
@@ -84,8 +102,8 @@ TEST(PosixSettingsPlace, AnUnwritableProgramFolderSendsTheFileToTheConfigHome) {
   fs::permissions(program.Root(), fs::perms::owner_read | fs::perms::owner_exec);
   const fs::path configHome = home.Root() / "config";
 
-  const std::u16string iniPath = SettingsPathFrom(appDir, u"sorvane", configHome);
-  EXPECT_EQ(iniPath, (configHome / "sorvane" / "sorvane.ini").u16string());
+  const fs::path iniPath = SettingsPathFrom(program.Root(), u"sorvane", configHome);
+  EXPECT_EQ(iniPath, configHome / "sorvane" / "sorvane.ini");
   EXPECT_TRUE(fs::is_directory(configHome / "sorvane"));
   WriteFirstRunDefaults(iniPath, appDir);
   EXPECT_EQ(ReadIniValue(u"Filter", u"03", u"", iniPath), u"*");

@@ -22,8 +22,8 @@ TEST(SettingsPlace, AppDirEndsInExactlyOneSeparator) {
 
 TEST(SettingsPlace, IniInARootHasOneSeparatorBeforeItsName) {
   const std::u16string root = kSep == u'\\' ? u"C:\\" : u"/";
-  EXPECT_EQ(IniPathFrom(AppDirFrom(root), u"sorvane"), root + u"sorvane.ini");
-  EXPECT_EQ(IniPathFrom(AppDirFrom(u"dir"), u"tool"), std::u16string(u"dir") + kSep + u"tool.ini");
+  EXPECT_EQ(IniPathFrom(root, u"sorvane").u16string(), root + u"sorvane.ini");
+  EXPECT_EQ(IniPathFrom(u"dir", u"tool").u16string(), std::u16string(u"dir") + kSep + u"tool.ini");
 }
 
 TEST(SettingsPlace, AWritableProgramFolderKeepsTheFileBesideTheProgram) {
@@ -51,7 +51,7 @@ TEST(HistoryKey, WritesAtLeastTwoDigits) {
 TEST(FirstStart, WritesExactlyTheFiveDefaultsInOrderAndLoadsThem) {
   SettingsFolder folder;
   const std::u16string appDir = AppDirFrom(folder.Root().u16string());
-  const std::u16string iniPath = IniPathFrom(appDir, u"sorvane");
+  const std::filesystem::path iniPath = IniPathFrom(folder.Root(), u"sorvane");
   WriteFirstRunDefaults(iniPath, appDir);
 
   const std::u16string editor = DefaultEditor();
@@ -71,9 +71,11 @@ TEST(FirstStart, WritesExactlyTheFiveDefaultsInOrderAndLoadsThem) {
   EXPECT_EQ(boxes.folder.Text(), u"");
 }
 
-TEST(DefaultEditor, IsNotepadOnWindowsAndGeditElsewhere) {
-  EXPECT_EQ(DefaultEditor(),
-            kSep == u'\\' ? u"C:\\WINDOWS\\system32\\notepad.exe" : u"/usr/bin/gedit");
+TEST(DefaultEditor, IsNotepadOnWindows) {
+  if (kSep != u'\\') {
+    GTEST_SKIP() << "elsewhere the first installed editor (PosixDefaultEditor)";
+  }
+  EXPECT_EQ(DefaultEditor(), u"C:\\WINDOWS\\system32\\notepad.exe");
 }
 
 TEST(FirstStart, AnExistingFileIsNeverRewrittenWithDefaults) {

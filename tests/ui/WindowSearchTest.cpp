@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +243,38 @@ TEST_F(WindowTest, ResultWiderThanTheListCanBeScrolledIntoView) {
   const QString widest = TreeText(tree() / (std::string(150, 'w') + ".txt"));
   const int textWidth = results->fontMetrics().horizontalAdvance(widest);
   EXPECT_GE(sideways->maximum() + results->viewport()->width(), textWidth);
+}
+
+// Rows are measured as drawn: a path of wide characters is wider than its length suggests, and
+// in one batch the row with the most characters need not be the widest.
+TEST_F(WindowTest, EveryResultWiderThanTheViewCanBeScrolledToItsEnd) {
+  QTableView* results = resultList();
+  std::string chinese;
+  for (int i = 0; i < 70; ++i) {
+    chinese += "\xE4\xB8\xAD";  // U+4E2D
+  }
+  // The widest file, and a file with more characters that is narrower (or none).
+  const std::vector<std::pair<std::string, std::string>> batches = {
+      {chinese + ".txt", ""}, {std::string(100, 'W') + ".txt", std::string(120, 'i') + ".txt"}};
+  for (const auto& [widest, longer] : batches) {
+    SCOPED_TRACE(widest);
+    for (const auto& entry : std::filesystem::directory_iterator(tree())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    writeFile(widest, "needle");
+    if (!longer.empty()) {
+      writeFile(longer, "needle");
+    }
+    search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+    QTest::qWait(20);
+    ASSERT_EQ(shownResults().size(), longer.empty() ? 1 : 2);
+    const QString wide = TreeText(tree() / widest);
+    const int textWidth = results->fontMetrics().horizontalAdvance(wide);
+    ASSERT_GT(textWidth, results->viewport()->width());
+    QScrollBar* sideways = results->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible());
+    EXPECT_GE(sideways->maximum() + results->viewport()->width(), textWidth);
+  }
 }
 
 TEST_F(SearchTreeTest, ClosingMidSearchEndsTheRunAtOnceAndSavesNothing) {

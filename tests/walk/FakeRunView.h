@@ -38,6 +38,10 @@ class FakeRunView : public RunView, private ProgressDisplay {
   std::vector<std::u16string> runTimes;
   int pumps = 0;
   int saves = 0;
+  // The clock the walk reads. It stands still unless a test moves it, so that only the
+  // per-file and per-match pumps come; tickStep moves it on at every read.
+  std::uint32_t ticks = 0;
+  std::uint32_t tickStep = 0;
   std::function<void()> onSave;
 
   std::u16string InputText(InputBox box) const override {
@@ -87,7 +91,11 @@ class FakeRunView : public RunView, private ProgressDisplay {
   void ShowCriticalMessage(const std::u16string& text) override {
     messages.push_back(text);
     Log("message", text);
+    if (onMessage)
+      onMessage();
   }
+  std::function<void()> onMessage;
+  std::uint32_t TickCount() override { return ticks += tickStep; }
 
  private:
   void Log(std::string what) { log.push_back(std::move(what)); }

@@ -1,4 +1,5 @@
 // Walk cases that need POSIX file kinds: permissions, symbolic links, FIFOs, byte names.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,7 +89,7 @@ TEST_F(PosixWalk, UnreadableFileIsCountedButNotFound) {
   EXPECT_EQ(state.FoundCount, 1);
 }
 
-TEST_F(PosixWalk, LinkLoopEndsAndOtherLinksAreFollowed) {
+TEST_F(PosixWalk, LinkLoopEndsAndEachRealFolderIsWalkedOnce) {
   tree.File("a/x.txt", "needle");
   fs::create_directory_symlink("..", tree.Root() / "a" / "up");
   fs::create_directory_symlink(".", tree.Root() / "a" / "self");
@@ -96,11 +97,52 @@ TEST_F(PosixWalk, LinkLoopEndsAndOtherLinksAreFollowed) {
   fs::create_symlink("a/x.txt", tree.Root() / "linked.txt");
   fs::create_symlink("nowhere", tree.Root() / "dangling");
   Search();
-  // root, a, alias: a folder reached again through a link not on the current path is walked.
-  EXPECT_EQ(state.FolderCount, 3);
-  EXPECT_EQ(state.FoundCount, 3);
-  EXPECT_TRUE(Shown(tree.FileText("alias/x.txt")));
+  // root and a, by whichever of a and alias is listed first.
+  EXPECT_EQ(state.FolderCount, 2);
+  EXPECT_EQ(state.FoundCount, 2);
+  EXPECT_NE(Shown(tree.FileText("a/x.txt")), Shown(tree.FileText("alias/x.txt")));
   EXPECT_TRUE(Shown(tree.FileText("linked.txt")));
+}
+
+// Each folder links twice to the next, so walking every path would visit 2^13 folders.
+TEST_F(PosixWalk, TreeOfLinksCostsNoMoreThanItsRealFolders) {
+  constexpr int kFolders = 12;
+  for (int i = 0; i < kFolders; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    tree.File(name + "/x.txt", "needle");
+    const std::string next = "../f" + std::to_string(i + 1);
+    fs::create_directory_symlink(next, tree.Root() / name / "one");
+    fs::create_directory_symlink(next, tree.Root() / name / "two");
+  }
+  Search(u"txt");
+  EXPECT_EQ(state.FolderCount, kFolders + 1);
+  EXPECT_EQ(state.FoundCount, kFolders);
+  EXPECT_TRUE(view.messages.empty()) << "the links to the missing f12 are dangling, not listed";
+}
+
+// A folder whose subfolders cannot be looked up (read but not search permission): they exist,
+// so they are not reported missing; each is counted as a folder that holds nothing.
+TEST_F(PosixWalk, FolderThatCannotBeEnteredIsNotReportedMissing) {
+  SKIP_AS_ROOT();
+  tree.File("shut/one/a.txt", "needle");
+  tree.File("shut/two/b.txt", "needle");
+  tree.File("open/c.txt", "needle");
+  const Locked locked(tree.Root() / "shut", fs::perms::owner_read);
+  Search();
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(state.FoundCount, 1);
+  EXPECT_TRUE(Shown(tree.FileText("open/c.txt")));
+  EXPECT_EQ(state.FolderCount, 5) << "root, open, shut and its two subfolders";
+
+  // The same for a start folder that cannot be looked up, with and without subfolders.
+  for (bool subfolders : {true, false}) {
+    state.SearchSubfolders = subfolders;
+    view.SetInputs(tree.FolderText("shut/one"), u"*", u"needle");
+    view.Press();
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(state.FolderCount, 1);
+    EXPECT_EQ(state.FileCount, 0);
+  }
 }
 
 TEST_F(PosixWalk, FifoIsNeitherCountedNorOpened) {
@@ -129,24 +171,24 @@ TEST_F(PosixWalk, NameInvalidInUtf8IsShownReplacedAndKeepsItsBytes) {
 // Paths pass PATH_MAX long before the bottom; the walk must neither recurse on the thread's
 // stack nor give up at the limit.
 // Builds root/d/d/.../d with a file at the bottom; paths pass PATH_MAX on the way down.
-void MakeChain(const fs::path& root, int levels, const char* bottomFile) {
+void MakeChain(const fs::path& root, int levels, const char* bottomFile, const char* name = "d") {
   ASSERT_EQ(chdir(root.c_str()), 0);
   for (int level = 0; level < levels; ++level)
-    ASSERT_TRUE(mkdir("d", 0700) == 0 && chdir("d") == 0);
+    ASSERT_TRUE(mkdir(name, 0700) == 0 && chdir(name) == 0);
   std::ofstream(bottomFile) << "needle";
   ASSERT_EQ(chdir("/"), 0);
 }
 
 // remove_all cannot reach below PATH_MAX, so the chain is taken down from its bottom.
-void RemoveChain(const fs::path& root, const char* bottomFile) {
+void RemoveChain(const fs::path& root, const char* bottomFile, const char* name = "d") {
   if (chdir(root.c_str()) != 0)
     return;
   int depth = 0;
-  while (chdir("d") == 0)
+  while (chdir(name) == 0)
     ++depth;
   unlink(bottomFile);
   for (; depth > 0; --depth)
-    if (chdir("..") != 0 || rmdir("d") != 0)
+    if (chdir("..") != 0 || rmdir(name) != 0)
       break;
   if (chdir("/") != 0)
     return;
@@ -163,6 +205,25 @@ TEST_F(PosixWalk, TreeThreeThousandLevelsDeepIsWalkedToTheBottom) {
   EXPECT_TRUE(view.messages.empty());
   RemoveChain(tree.Root(), "bottom.txt");
 }
+
+#ifdef __GLIBC__
+// Each open level of the walk once kept a copy of its whole path, so memory grew with the
+// square of the depth: 48 MB for this chain of 400 names of 200 bytes, where one path is 80 KB.
+TEST_F(PosixWalk, MemoryGrowsLinearlyWithTheDepth) {
+  constexpr int kLevels = 400;
+  const std::string name(200, 'n');
+  MakeChain(tree.Root(), kLevels, "bottom.txt", name.c_str());
+  tree.File("top.txt");
+  // The first pump comes at the top file, the second at the bottom, with every level open.
+  std::size_t atTop = 0, atBottom = 0;
+  view.AtPump(1, [&] { atTop = mallinfo2().uordblks; });
+  view.AtPump(2, [&] { atBottom = mallinfo2().uordblks; });
+  Search(u"txt");
+  RemoveChain(tree.Root(), "bottom.txt", name.c_str());
+  ASSERT_EQ(state.FoundCount, 1);
+  EXPECT_LT(atBottom, atTop + 8 * 1024 * 1024) << "bytes in use at the bottom";
+}
+#endif
 
 // Every path length around the limit, with and without the final separator, since a long
 // path is opened in pieces and the last piece is where the cut can go wrong.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -205,6 +206,91 @@ TEST_F(Stop, PressWithAnEmptyInputFlashesButDoesNotStop) {
   EXPECT_EQ(view.flashes, std::vector<InputBox>{InputBox::Pattern});
   EXPECT_EQ(state.FolderCount, 3);
   EXPECT_EQ(state.FoundCount, 2);
+}
+
+// Three matching files in one folder: pump 1 is a.txt's, pump 2 its match's. A stop there
+// must end the folder's file loop before the next file is counted.
+TEST(StopInAFolder, EndsItsFileLoopBeforeTheNextFile) {
+  TempTree tree;
+  SearchState state;
+  FakeRunView view(state);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    tree.File(name, "needle");
+  view.SetInputs(tree.FolderText(), u"txt", u"needle");
+  view.PressAtPump(2);
+  view.Press();
+  EXPECT_EQ(state.FileCount, 1);
+  EXPECT_EQ(state.FoundCount, 0);
+  EXPECT_EQ(view.pumps, 2);
+}
+
+// Folders whose files are not searched: without pumps of their own the window would neither
+// repaint nor see a stop until the walk reached a file it searches.
+class ListingPump : public testing::Test {
+ protected:
+  ListingPump() : view(state) {
+    state.SearchSubfolders = true;
+    view.tickStep = 10;  // a frame passes every other read of the clock
+  }
+
+  void Search() {
+    view.SetInputs(tree.FolderText(), u"txt", u"needle");
+    view.Press();
+  }
+
+  TempTree tree;
+  SearchState state;
+  FakeRunView view;
+};
+
+TEST_F(ListingPump, StopWhileFilesAreSkippedEndsTheWalk) {
+  for (int i = 0; i < 20; ++i)
+    tree.File(std::to_string(i) + ".log");
+  tree.File("below/a.txt", "needle");
+  view.PressAtPump(1);
+  Search();
+  EXPECT_EQ(view.pumps, 1);
+  EXPECT_EQ(state.FolderCount, 1) << "no folder is entered after the stop";
+  EXPECT_EQ(state.FileCount, 0);
+}
+
+TEST_F(ListingPump, StopWhileFoldersAreListedEndsTheWalk) {
+  for (int i = 0; i < 20; ++i)
+    tree.Folder("empty" + std::to_string(i));
+  view.PressAtPump(1);
+  Search();
+  EXPECT_EQ(view.pumps, 1);
+  EXPECT_LT(state.FolderCount, 21);
+}
+
+TEST_F(ListingPump, NoPumpBeforeAFrameHasPassed) {
+  for (int i = 0; i < 20; ++i)
+    tree.File(std::to_string(i) + ".log");
+  view.tickStep = 0;
+  Search();
+  EXPECT_EQ(view.pumps, 0);
+  EXPECT_EQ(state.FolderCount, 1);
+}
+
+// A message box runs its own event loop, in which the window may be closed. Two folders that
+// vanish after their parent was listed would give two messages; the close ends the walk after
+// the first.
+TEST_F(ListingPump, CloseDuringAMessageEndsTheWalk) {
+  tree.File("f.txt");
+  tree.Folder("a");
+  tree.Folder("b");
+  view.tickStep = 0;
+  view.AtPump(1, [&] {
+    std::filesystem::remove(tree.Root() / "a");
+    std::filesystem::remove(tree.Root() / "b");
+  });
+  view.onMessage = [&] {
+    state.Idle = true;  // what a close does
+    view.ticks += 1000;
+  };
+  Search();
+  EXPECT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.pumps, 2);
 }
 
 }  // namespace

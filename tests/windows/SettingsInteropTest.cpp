@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/CodePages.h"
 #include "platform/PathText.h"
+#include "settings/History.h"
 #include "settings/iniFile.h"
+#include "tests/settings/FakeHistoryBox.h"
 #include "tests/windows/TempFolder.h"
 
 namespace sorvane::test {
@@ -74,6 +79,21 @@ class SettingsInterop : public ::testing::Test {
   bool SystemWrite(const char* section, const std::u16string& key, const std::string& value) {
     return WritePrivateProfileStringA(section, platform::ToAnsi(key).c_str(), value.c_str(),
                                       ansiFile_.c_str());
+  }
+
+  // The same for any file and names given in the program's text.
+  static std::string SystemRead(const std::string& file, const std::u16string& section,
+                                const std::u16string& key) {
+    char buffer[255];
+    DWORD length =
+        GetPrivateProfileStringA(platform::ToAnsi(section).c_str(), platform::ToAnsi(key).c_str(),
+                                 "<missing>", buffer, sizeof buffer, file.c_str());
+    return std::string(buffer, length);
+  }
+
+  std::string Put(const std::wstring& name, const std::string& bytes) const {
+    std::ofstream(temp_.path() / name, std::ios::binary | std::ios::trunc) << bytes;
+    return platform::ToAnsi(platform::DisplayText(temp_.path() / name));
   }
 
   TempFolder temp_;
@@ -150,6 +170,146 @@ TEST_F(SettingsInterop, LongChineseValueIsCutAtACharacterWithin254Bytes) {
   EXPECT_EQ(SystemRead("Pattern", u"01"), platform::ToAnsi(chinese.substr(0, 127)));
   // 254 bytes end inside a character here; the system leaves half a character, the program cuts.
   EXPECT_EQ(ReadIniValue(u"Pattern", u"02", u"", file_), u"a" + chinese.substr(0, 126));
+}
+
+// Files as a Windows program or a hand edit may leave them, with the names looked up in each.
+struct OddFile {
+  const char* name;
+  std::string bytes;
+  std::vector<std::pair<std::u16string, std::u16string>> lookups;  // section, key
+};
+
+std::vector<OddFile> OddFiles() {
+  using namespace std::string_literals;
+  const std::string trail41 = "\x81\x41", trail61 = "\x81\x61";  // differ in an ASCII-like byte
+  return {
+      {"line without equals", "[P]\r\n01\r\n02=b\r\n01=y\r\n", {{u"P", u"01"}, {u"P", u"02"}}},
+      {"header without ]", "[P]\r\n01=a\r\n[Q\r\n02=b\r\n", {{u"P", u"02"}, {u"Q", u"02"}}},
+      {"headers with two ]",
+       "[a]b]\r\n01=a\r\n[Filter]]\r\n01=f\r\n[ d ] ] x\r\n01=d\r\n",
+       {{u"a", u"01"}, {u"a]b", u"01"}, {u"Filter", u"01"}, {u"Filter]", u"01"}, {u"d ]", u"01"}}},
+      {"names in code page 936",
+       "[" + platform::ToAnsi(u"资料") + "]\r\n" + platform::ToAnsi(u"键") + "=v\r\n[" + trail41 +
+           "]\r\n01=t\r\n[" + platform::ToAnsi(u"Д") + "]\r\n01=c\r\n",
+       {{u"资料", u"键"},
+        {platform::FromAnsi(trail41), u"01"},
+        {platform::FromAnsi(trail61), u"01"},
+        {u"Д", u"01"},
+        {u"д", u"01"}}},
+      {"nul in values",
+       "[P]\r\n01=ab\0cd\r\n02=ab \0cd\r\n03=\"q\"\0z\r\n04=\"ab\0c\"\r\n05=\0x\r\n"s,
+       {{u"P", u"01"}, {u"P", u"02"}, {u"P", u"03"}, {u"P", u"04"}, {u"P", u"05"}}},
+  };
+}
+
+TEST_F(SettingsInterop, OddFilesReadAsTheSystemReadsThem) {
+  for (const OddFile& row : OddFiles()) {
+    const std::string file = Put(L"odd.ini", row.bytes);
+    for (const auto& [section, key] : row.lookups) {
+      SCOPED_TRACE(std::string(row.name) + ": [" + platform::ToAnsi(section) + "] " +
+                   platform::ToAnsi(key));
+      EXPECT_EQ(
+          platform::ToAnsi(ReadIniValue(section, key, u"<missing>", temp_.path() / L"odd.ini")),
+          SystemRead(file, section, key));
+    }
+  }
+}
+
+// Writes into odd files by the program and by the system, each file read back by the system:
+// the written keys read the same.
+TEST_F(SettingsInterop, WritesIntoOddFilesReadBackAsTheSystemsOwn) {
+  const std::pair<std::u16string, std::u16string> kWrites[] = {
+      {u"P", u"01"}, {u"Q", u"02"}, {u"a", u"02"}, {u"a]b", u"01"}, {u"资料", u"键"}};
+  for (const OddFile& row : OddFiles()) {
+    const std::string ours = Put(L"ours.ini", row.bytes);
+    const std::string theirs = Put(L"theirs.ini", row.bytes);
+    for (const auto& [section, key] : kWrites) {
+      const std::u16string value = u"new " + section;
+      ASSERT_NE(WriteIniValue(section, key, value, temp_.path() / L"ours.ini"), 0);
+      ASSERT_TRUE(WritePrivateProfileStringA(platform::ToAnsi(section).c_str(),
+                                             platform::ToAnsi(key).c_str(),
+                                             platform::ToAnsi(value).c_str(), theirs.c_str()));
+    }
+    for (const auto& [section, key] : kWrites) {
+      SCOPED_TRACE(std::string(row.name) + ": [" + platform::ToAnsi(section) + "] " +
+                   platform::ToAnsi(key));
+      EXPECT_EQ(SystemRead(ours, section, key), SystemRead(theirs, section, key));
+    }
+    // Wine rewrites every line of the file; the program leaves the lines it does not write as
+    // they were, so those read as they did before.
+    const std::string before = Put(L"before.ini", row.bytes);
+    for (const auto& [section, key] : row.lookups) {
+      if (std::find(std::begin(kWrites), std::end(kWrites), std::pair(section, key)) ==
+          std::end(kWrites)) {
+        EXPECT_EQ(SystemRead(ours, section, key), SystemRead(before, section, key))
+            << row.name << ": [" << platform::ToAnsi(section) << "] " << platform::ToAnsi(key);
+      }
+    }
+  }
+}
+
+// SaveHistory run several times over one file, as searches and opened results do, read back
+// each time by the system: keys 01 to m hold the list, higher keys keep what they held.
+TEST_F(SettingsInterop, SystemReadsWhatSaveHistoryWroteAfterEachChange) {
+  FakeBoxes boxes;
+  std::vector<std::u16string> sixteen;
+  for (int i = 1; i <= 16; ++i)
+    sixteen.push_back(u"D:\\资料\\" + Key(i) + u"\\");
+  boxes.folder = FakeHistoryBox(u"", sixteen);
+  const std::u16string steps[][4] = {
+      {u"C:\\新\\", u"php,js,css,tpl", u"查找的文字", u"C:\\Windows\\notepad.exe"},
+      {u"D:\\资料\\05\\", u"*", u"  leading blanks", u"C:\\Windows\\notepad.exe"},
+      {u"", u"htm,html", u"\"quoted\"", u"C:\\Program Files\\编辑器.exe"},
+      {u"C:\\新\\", u"php,js,css,tpl", u"a=b;c", u"C:\\Windows\\notepad.exe"},
+  };
+  ASSERT_TRUE(SystemWrite("Pattern", u"15", "kept from before"));
+  for (const auto& step : steps) {
+    boxes.folder.SetText(step[0]);
+    boxes.filter.SetText(step[1]);
+    boxes.pattern.SetText(step[2]);
+    boxes.editor.SetText(step[3]);
+    SaveHistory(boxes.Boxes(), temp_.path() / L"Sorvane.ini", 15);
+    const FakeHistoryBox* lists[] = {&boxes.folder, &boxes.filter, &boxes.pattern, &boxes.editor};
+    for (int s = 0; s < 4; ++s) {
+      const std::vector<std::u16string> entries = lists[s]->Entries();
+      for (int k = 1; k <= 15; ++k) {
+        SCOPED_TRACE(platform::ToAnsi(step[2]) + ": " + kSections[s] + "/" +
+                     platform::ToAnsi(Key(k)));
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        const std::string expected = i < entries.size()    ? platform::ToAnsi(entries[i])
+                                     : (s == 2 && k == 15) ? "kept from before"
+                                                           : "<missing>";
+        EXPECT_EQ(SystemRead(kSections[s], Key(k)), expected);
+      }
+    }
+  }
+}
+
+// Another program holding the file open with read and write sharing, as indexers and virus
+// scanners do, forbids the rename; the save waits a moment and then writes in place. Holding
+// it without write sharing makes every write fail, the system's own included.
+TEST_F(SettingsInterop, AFileHeldOpenByAnotherProgramIsStillSaved) {
+  ASSERT_TRUE(SystemWrite("Filter", u"01", "old"));
+  const std::filesystem::path path = temp_.path() / L"Sorvane.ini";
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_NE(WriteIniValue(u"Filter", u"01", u"new", path), 0);
+  CloseHandle(held);
+  EXPECT_EQ(SystemRead("Filter", u"01"), "new");
+
+  held =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(WriteIniValue(u"Filter", u"01", u"blocked", path), 0);
+  EXPECT_FALSE(SystemWrite("Filter", u"01", "blocked"));
+  CloseHandle(held);
+  EXPECT_EQ(SystemRead("Filter", u"01"), "new");
+
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_.path()))
+    names.push_back(entry.path().filename().wstring());
+  EXPECT_EQ(names, std::vector<std::wstring>{L"Sorvane.ini"});
 }
 
 }  // namespace

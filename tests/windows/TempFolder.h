@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder for one test, removed afterwards, with
-// helpers that work on paths of any length.
+// Helpers for the Windows tests that work on paths of any length.
 
 #include <windows.h>
 
@@ -9,29 +8,17 @@
 #include <string>
 
 #include "platform/win32/LongPath.h"
+#include "tests/common/TempFolder.h"
 
 namespace sorvane::test {
 
-class TempFolder {
+// The shared temporary folder, emptied with the wide long-path calls: a tree deeper than
+// MAX_PATH is more than std::filesystem::remove_all can remove there.
+class TempFolder : public ::TempFolder {
  public:
-  TempFolder() {
-    wchar_t base[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, base);
-    // Process ids repeat (under Wine they are small), so a counter and the clock join them.
-    static unsigned serial = 0;
-    for (unsigned attempt = 0;; ++attempt) {
-      path_ = std::filesystem::path(base) /
-              (L"sorvane-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++serial));
-      if (MakeFolder(path_) || attempt == 100)
-        break;
-    }
-  }
-  ~TempFolder() { RemoveTree(platform::win32::LongPath(path_)); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() { RemoveTree(platform::win32::LongPath(Root())); }
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return Root(); }
 
   static bool MakeFolder(const std::filesystem::path& folder) {
     return CreateDirectoryW(platform::win32::LongPath(folder).c_str(), nullptr) != 0;
@@ -75,8 +62,6 @@ class TempFolder {
     }
     RemoveDirectoryW(folder.c_str());
   }
-
-  std::filesystem::path path_;
 };
 
 }  // namespace sorvane::test

@@ -44,7 +44,7 @@ TEST(Win32Program, AtADriveRootAppDirHasOneBackslash) {
     GTEST_SKIP() << "not started from a drive root";
   EXPECT_EQ(platform::ProgramFolder(), root);
   EXPECT_EQ(AppDirFrom(platform::ProgramFolder()), root);
-  EXPECT_EQ(IniPathFrom(AppDirFrom(platform::ProgramFolder()), platform::ExecutableName()),
+  EXPECT_EQ(IniPathFrom(platform::ProgramFolderPath(), platform::ExecutableStem()).u16string(),
             root + u"win32_platform_tests.ini");
 }
 

@@ -7,6 +7,7 @@
 
 #include "FuzzInput.h"
 #include "platform/CodePages.h"
+#include "platform/Cp936Units.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -37,17 +38,11 @@ void CheckWellFormed(std::u16string_view text, const char* decoder) {
     FailCheck(std::string(decoder) + " gave a lone surrogate: " + HexUnits(text));
 }
 
-// The units of code page 936 text: a lead byte with a trail byte is one, any other byte one.
+// The units the 936 rule cuts bytes into; the decoder gives one code unit for each.
 std::size_t Cp936UnitCount(std::string_view bytes) {
-  const auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
-  const auto trail = [](unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
-  };
   std::size_t units = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i, ++units) {
-    if (lead(bytes[i]) && i + 1 < bytes.size() && trail(bytes[i + 1]))
-      ++i;
-  }
+  for (std::size_t pos = 0; pos < bytes.size(); pos += platform::Cp936UnitLength(bytes, pos))
+    ++units;
   return units;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/TrueColorIcon.h"
 #include "app/XPTheme.h"
+#include "ui/QtTranslations.h"
 #include "ui/frmMain.h"
 
 int Main(int argc, char** argv) {
@@ -11,6 +12,10 @@ int Main(int argc, char** argv) {
   // Names the installed menu entry, so a Wayland shell shows the window with its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorvane.sorvane"));
   EnableVisualStyles();
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtChineseTranslations();
+  if (qtTexts) {
+    QApplication::installTranslator(qtTexts.get());
+  }
 
   frmMain window;
   ProgramFacts facts;

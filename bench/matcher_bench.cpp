@@ -75,7 +75,7 @@ int Tree(const std::u16string& text, char** folders, int count) {
   long matcherFound = 0;
   for (const auto& file : files)
     plainFound += PlainContains(file, needle, buffer, bytes);  // warms the page cache
-  const TextMatcher matcher(text);
+  const sorvane::TextMatcher matcher(text);
   const auto keepGoing = [] { return true; };
   const double plain = BestSeconds([&] {
     std::size_t ignored = 0;
@@ -102,7 +102,7 @@ long PeakKiB() {
 
 int File(const std::u16string& text, const char* file) {
   const long before = PeakKiB();
-  const TextMatcher matcher(text);
+  const sorvane::TextMatcher matcher(text);
   long chunks = 0;
   const auto start = Clock::now();
   const bool found = matcher.FileContainsText(file, [&] { return ++chunks, true; }).has_value();

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   QString shown = Find<QLabel>(window, "runTimeLbl")->text();
   shown.chop(1);  // the unit
   shown.replace(QChar(window.DecimalSeparator()), QLatin1Char('.'));
-  const SearchState& state = window.state();
+  const sorvane::SearchState& state = window.state();
   std::printf("press=%.3f\n", pressSeconds);
   std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
               state.FoundCount, shown.toUtf8().constData());

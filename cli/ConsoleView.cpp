@@ -24,25 +24,25 @@ std::string ConsoleView::Seconds() const {
   return platform::EncodeUtf8(seconds);
 }
 
-std::u16string ConsoleView::InputText(InputBox box) const {
+std::u16string ConsoleView::InputText(sorvane::InputBox box) const {
   switch (box) {
-    case InputBox::Folder:
+    case sorvane::InputBox::Folder:
       return folder_;
-    case InputBox::Filter:
+    case sorvane::InputBox::Filter:
       return filter_;
-    case InputBox::Pattern:
+    case sorvane::InputBox::Pattern:
       return pattern_;
-    case InputBox::Editor:
+    case sorvane::InputBox::Editor:
       break;
   }
   return {};
 }
 
-void ConsoleView::FlashControl(InputBox box, std::int16_t) {
+void ConsoleView::FlashControl(sorvane::InputBox box, std::int16_t) {
   flashed_ = box;
 }
 
-void ConsoleView::AppendResult(const SearchResult& result) {
+void ConsoleView::AppendResult(const sorvane::SearchResult& result) {
   WriteLine(stdout, ResultBytes(result));
 }
 

@@ -2,6 +2,6 @@
 
 #include "platform/Utf8.h"
 
-std::string ResultBytes(const SearchResult& result) {
+std::string ResultBytes(const sorvane::SearchResult& result) {
   return platform::EncodeUtf8(result.displayPath);
 }

@@ -26,11 +26,11 @@ int Refuse(const std::string& problem) {
   return kBadUsage;
 }
 
-const char* EmptyInputName(InputBox box) {
+const char* EmptyInputName(sorvane::InputBox box) {
   switch (box) {
-    case InputBox::Folder:
+    case sorvane::InputBox::Folder:
       return "FOLDER is empty or blank";
-    case InputBox::Filter:
+    case sorvane::InputBox::Filter:
       return "EXTLIST is empty or blank";
     default:
       return "TEXT is empty";
@@ -45,7 +45,7 @@ int Search(const CommandLine& line) {
       !std::filesystem::is_directory(folder, error)) {
     return Refuse(line.folder + ": no such folder");
   }
-  SearchState state;
+  sorvane::SearchState state;
   state.SearchSubfolders = line.subfolders;
   ConsoleView view(platform::DisplayText(folder), platform::FromAnsi(line.extensions),
                    platform::FromAnsi(line.text));

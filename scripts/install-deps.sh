@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev            # the window (Qt 6 Widgets)
+  qt6-translations-l10n   # Qt's own dialog texts in Chinese
   fonts-wqy-microhei      # a CJK font, so the Chinese captions render
 )
 # Running every test, natively and for Windows under Wine.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+namespace sorvane {
+
 namespace {
 
 // How common a byte is in text files: NUL, control bytes and bytes above 0x7F are rare
@@ -64,3 +66,5 @@ std::size_t ByteSearch::FindWhole(std::string_view window, std::size_t from) con
   return hit == rest.end() ? std::string_view::npos : from + (hit - rest.begin());
 #endif
 }
+
+}  // namespace sorvane

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+
 // Finds one byte string in windows of bytes. A memchr for the needle's rarest byte first
 // skips the stretches where it cannot occur, which is most of a window for the forms a text
 // takes in the decodings it is not written in; then glibc's memmem where the C library has
@@ -34,3 +36,5 @@ class ByteSearch {
   std::string needle_;
   std::size_t rareIndex_ = 0;  // where the byte least likely in text files sits in the needle
 };
+
+}  // namespace sorvane

@@ -1,5 +1,7 @@
 #include "search/CurrentFileText.h"
 
+namespace sorvane {
+
 namespace {
 constexpr std::size_t kWholeBelow = 94;
 constexpr std::size_t kHeadLength = 14;
@@ -14,3 +16,5 @@ std::u16string CurrentFileText(std::u16string_view path) {
   text += path.substr(path.size() - kTailLength);
   return text;
 }
+
+}  // namespace sorvane

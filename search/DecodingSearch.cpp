@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "platform/CodePages.h"
-#include "platform/Cp936Units.h"
 #include "platform/TextUnits.h"
 #include "platform/Utf8.h"
+#include "search/DecodedStream.h"
+
+namespace sorvane {
 
 namespace {
-
-bool IsUtf8Continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 bool IsAscii(std::string_view bytes) {
   unsigned char any = 0;
@@ -34,18 +32,7 @@ DecodingSearch::DecodingSearch(Charset charset, std::u16string_view text)
 
 // The length of the leading part of bytes that holds whole units only.
 std::size_t DecodingSearch::CompleteLength(std::string_view bytes) const {
-  if (charset_ == Charset::Cp936) {
-    // An odd run of lead bytes at the end leaves its last byte waiting for the byte after it.
-    return platform::Cp936Boundaries(bytes, false).OddRunBefore(bytes.size()) ? bytes.size() - 1
-                                                                              : bytes.size();
-  }
-  // A UTF-8 sequence is at most 4 bytes and never takes in a byte that is not a continuation,
-  // so only a sequence started in the last 3 bytes can be unfinished.
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    if (!IsUtf8Continuation(bytes[bytes.size() - back]))
-      return bytes.size() - back;
-  }
-  return bytes.size();
+  return CompleteUnitsLength(charset_ == Charset::Cp936 ? Decoding::Cp936 : Decoding::Utf8, bytes);
 }
 
 bool DecodingSearch::Feed(std::string_view bytes, bool atEnd) {
@@ -85,3 +72,5 @@ bool DecodingSearch::SearchUnits(std::string_view units) {
   tail_ = text.substr(text.size() - keep);
   return false;
 }
+
+}  // namespace sorvane

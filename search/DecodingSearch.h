@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+
 // Searches a file's UTF-8 or code page 936 decoding for a text by decoding it piece by piece,
 // with the same answer as decoding the whole file at once. The slow path, for texts whose
 // byte form cannot tell (see TextForms.h).
@@ -28,3 +30,5 @@ class DecodingSearch {
   std::string pending_;  // bytes of a unit cut by the end of the previous piece
   std::u16string tail_;  // the last text.size() - 1 code units decoded so far
 };
+
+}  // namespace sorvane

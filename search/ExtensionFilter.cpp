@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace sorvane {
+
 std::u16string_view FileExtension(std::u16string_view name) {
   const std::size_t dot = name.rfind(u'.');
   return dot == std::u16string_view::npos ? name : name.substr(dot + 1);
@@ -23,3 +25,5 @@ std::vector<std::u16string> SplitExtensionList(std::u16string_view text) {
     text.remove_prefix(comma + 1);
   }
 }
+
+}  // namespace sorvane

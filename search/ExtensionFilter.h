@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sorvane {
+
 // The extension of a file name: what follows its last "."; a name without "." is its own
 // extension, and a name ending in "." has the empty one.
 std::u16string_view FileExtension(std::u16string_view name);
@@ -14,3 +16,5 @@ bool IsWantedExtension(std::u16string_view ext, const std::vector<std::u16string
 // The extension list typed by the user, split at every comma. Pieces keep their blanks and
 // empty pieces stay, so "php," also admits names that end in ".".
 std::vector<std::u16string> SplitExtensionList(std::u16string_view text);
+
+}  // namespace sorvane

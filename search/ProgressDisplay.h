@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+namespace sorvane {
+
 // What only a window shows of a run: the counters, the current file, the search button's
 // caption, the elapsed time and the result list's width and horizontal extent. A window may
 // hold these back until its next pump, as long as what is shown once a run has ended is exact.
@@ -42,3 +44,5 @@ class NoProgressDisplay : public ProgressDisplay {
   void SetHorizontalExtent(int) override {}
   char16_t DecimalSeparator() const override { return u'.'; }
 };
+
+}  // namespace sorvane

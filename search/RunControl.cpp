@@ -8,6 +8,8 @@
 #include "search/SearchFolder.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::int16_t kFlashSeconds = 3;
@@ -110,3 +112,5 @@ std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparat
   text.append(thousandths.begin(), thousandths.end());
   return text + u"秒";
 }
+
+}  // namespace sorvane

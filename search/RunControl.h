@@ -6,6 +6,8 @@
 #include "search/RunView.h"
 #include "search/SearchState.h"
 
+namespace sorvane {
+
 // The search button: checks the three search inputs, then starts a search or, while one
 // runs, asks it to stop. Returns when the run it started has ended.
 void SorvaneCmdClick(SearchState& state, RunView& view);
@@ -15,3 +17,5 @@ void AllFolderChkClick(SearchState& state);
 
 // Elapsed milliseconds as seconds with three decimals followed by "秒" (56 -> "0.056秒").
 std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator);
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "search/InputBox.h"
 #include "search/SearchView.h"
 
+namespace sorvane {
+
 // What the search button's handler needs of a front end beyond what the walk reports.
 class RunView : public SearchView {
  public:
@@ -23,3 +25,5 @@ class RunView : public SearchView {
   virtual void RunStarted() = 0;
   virtual void RunEnded() = 0;
 };
+
+}  // namespace sorvane

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::size_t kPixelsPerCodeUnit = 5;
@@ -44,3 +46,5 @@ bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, Search
   RecordResult(result, state, view);
   return true;
 }
+
+}  // namespace sorvane

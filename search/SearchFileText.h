@@ -5,6 +5,8 @@
 #include "search/SearchView.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 // Tests one file that passed the extension filter and, when its text contains the run's
 // FindText, counts and lists it with the decoding that held it. The matcher is the run's,
 // built from FindText at its start. A stop requested while the file is read or while the
@@ -12,3 +14,5 @@
 // goes on: false once a pump said stop.
 bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
                     SearchView& view);
+
+}  // namespace sorvane

@@ -16,6 +16,8 @@
 #include "search/ExtensionFilter.h"
 #include "search/SearchFileText.h"
 
+namespace sorvane {
+
 namespace {
 
 // While the walk lists entries it does not search, it pumps once this long has passed since
@@ -182,3 +184,5 @@ void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, Sear
                       SearchView& view) {
   FolderWalk(path, matcher, state, view).Tree();
 }
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "search/SearchView.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 // Searches the files of one folder. path names the folder and ends in the system's separator.
 // The folder is counted; each file whose extension state.ExtList wants is counted, shown as
 // the current file, followed by one event pump and then tested by SearchFileText. While files
@@ -27,3 +29,5 @@ void SearchFolder(std::u16string_view path, const TextMatcher& matcher, SearchSt
 // only (linear in the depth), never by the call stack.
 void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
                       SearchView& view);
+
+}  // namespace sorvane

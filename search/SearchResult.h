@@ -5,6 +5,8 @@
 
 #include "search/Decoding.h"
 
+namespace sorvane {
+
 // One matching file: its native path, used to open it, the text shown for it, and the first
 // decoding whose text held the text searched for (set once the file has matched).
 struct SearchResult {
@@ -12,3 +14,5 @@ struct SearchResult {
   std::u16string displayPath;
   Decoding decoding = Decoding::Utf16le;
 };
+
+}  // namespace sorvane

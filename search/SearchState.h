@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace sorvane {
+
 // The fields that the search procedures share with the main window. The window owns one
 // instance for its lifetime; a run borrows it.
 struct SearchState {
@@ -19,3 +21,5 @@ struct SearchState {
   std::u16string FindText;
   std::int16_t MaxExtent = 0;  // widest result estimated so far, in pixels
 };
+
+}  // namespace sorvane

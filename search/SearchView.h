@@ -7,6 +7,8 @@
 #include "search/ProgressDisplay.h"
 #include "search/SearchResult.h"
 
+namespace sorvane {
+
 // What the folder walk and the text matcher report to. Every front end takes the results and
 // the messages and runs the pump through which a stop arrives; what only a window shows goes to
 // its ProgressDisplay. The window implements it; the headless tool prints results; tests record.
@@ -31,3 +33,5 @@ class SearchView {
   // once a frame while it lists folders whose files are not searched; tests drive it.
   virtual std::uint32_t TickCount() { return platform::TickCount(); }
 };
+
+}  // namespace sorvane

@@ -11,6 +11,8 @@
 #include "platform/TextUnits.h"
 #include "platform/Utf8.h"
 
+namespace sorvane {
+
 namespace {
 
 using platform::IsHighSurrogate;
@@ -131,3 +133,5 @@ DecodingForm Cp936Form(std::u16string_view text) {
 TextForms MakeTextForms(std::u16string_view text) {
   return {Utf16leForm(text), Utf8Form(text), Cp936Form(text)};
 }
+
+}  // namespace sorvane

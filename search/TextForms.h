@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+
 // How the text searched for can be found in each of a file's three decodings.
 enum class SearchPlan {
   Impossible,  // the decoding can never hold the text
@@ -25,3 +27,5 @@ struct TextForms {
 
 // The search plans of a non-empty text, worked out once for a whole run.
 TextForms MakeTextForms(std::u16string_view text);
+
+}  // namespace sorvane

@@ -14,6 +14,8 @@
 #include "search/DecodingSearch.h"
 #include "search/TextForms.h"
 
+namespace sorvane {
+
 namespace {
 
 // The first chunk then holds any byte-order mark whole.
@@ -259,3 +261,5 @@ std::optional<Decoding> TextMatcher::FileContainsText(
   }
   return ContainsText(impl_->needles, reader, keepGoing);
 }
+
+}  // namespace sorvane

@@ -9,6 +9,8 @@
 
 #include "search/Decoding.h"
 
+namespace sorvane {
+
 // Decides whether a file's text, decoded as UTF-16LE, as UTF-8 or as code page 936, contains
 // a text. Built once per run from the text searched for; matching a file reads it in chunks of
 // bounded size, so a file of any size costs bounded memory. The raw bytes are searched for the
@@ -36,3 +38,5 @@ class TextMatcher {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace sorvane

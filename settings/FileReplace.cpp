@@ -8,6 +8,8 @@
 
 #include "platform/FileWrite.h"
 
+namespace sorvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -160,3 +162,5 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
   fs::remove(*temporary, error);
   return done;
 }
+
+}  // namespace sorvane

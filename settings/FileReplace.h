@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+
 // Whole-file reading and replacing for the settings file.
 
 // True when anything (file, folder or link) exists at path.
@@ -24,3 +26,5 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
 
 // True for the name of a temporary file that a save of a file named fileName makes.
 bool IsTemporaryNameFor(const std::filesystem::path& name, const std::filesystem::path& fileName);
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
 
+namespace sorvane {
+
 namespace {
 
 // The smaller of count and historyMax.
@@ -50,3 +52,5 @@ void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
   }
   document.Save(iniPath);
 }
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 
 #include "settings/HistoryBox.h"
 
+namespace sorvane {
+
 // Rebuilds one box's list around its current text: the text first, then the first
 // historyMax old entries that differ from it.
 void RebuildHistory(HistoryBox& box, std::int16_t historyMax);
@@ -13,3 +15,5 @@ void RebuildHistory(HistoryBox& box, std::int16_t historyMax);
 // Rebuilds the four lists and writes them to the settings file in one save. A blank editor box
 // stops before the editor list and before anything is written.
 void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath, std::int16_t historyMax);
+
+}  // namespace sorvane

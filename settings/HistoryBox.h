@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace sorvane {
+
 // An input box with a drop-down history: an edit text and an ordered list of entries,
 // position 0 the most recent. The window adapts its combo boxes to it; tests use vectors.
 class HistoryBox {
@@ -23,3 +25,5 @@ struct HistoryBoxes {
   HistoryBox& pattern;
   HistoryBox& editor;
 };
+
+}  // namespace sorvane

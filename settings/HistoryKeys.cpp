@@ -1,5 +1,7 @@
 #include "settings/HistoryKeys.h"
 
+namespace sorvane {
+
 std::u16string HistoryKey(int n) {
   std::u16string key;
   for (char digit : std::to_string(n)) {
@@ -7,3 +9,5 @@ std::u16string HistoryKey(int n) {
   }
   return n >= 0 && n < 10 ? u'0' + key : key;
 }
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 
 #include "settings/HistoryBox.h"
 
+namespace sorvane {
+
 // A history box and the settings file section its list is stored under.
 struct HistorySection {
   std::u16string_view name;
@@ -23,3 +25,5 @@ inline std::array<HistorySection, 4> HistorySections(const HistoryBoxes& boxes) 
 
 // The key of the 1-based list position n: n in decimal with at least two digits ("01", "15").
 std::u16string HistoryKey(int n);
+
+}  // namespace sorvane

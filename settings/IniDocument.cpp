@@ -6,6 +6,8 @@
 #include "settings/FileReplace.h"
 #include "settings/IniText.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -308,3 +310,5 @@ std::string IniDocument::Bytes() const {
 bool IniDocument::Save(const std::filesystem::path& path) const {
   return ReplaceFileAtomically(path, Bytes());
 }
+
+}  // namespace sorvane

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace sorvane {
+
 // A settings file held in memory, read and changed by the rules of the Windows profile-string
 // functions so that files stay interchangeable with them. Changes touch only the values and
 // lines they must: every other byte of the file is kept as it was.
@@ -92,3 +94,5 @@ class IniDocument {
   std::vector<Change> changes_;
   std::map<std::pair<std::u16string, std::u16string>, std::size_t> changeIndex_;  // folded names
 };
+
+}  // namespace sorvane

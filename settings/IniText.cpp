@@ -1,6 +1,9 @@
 #include "settings/IniText.h"
 
 #include "platform/CodePages.h"
+#include "platform/TextUnits.h"
+
+namespace sorvane {
 
 namespace ini {
 
@@ -23,13 +26,6 @@ namespace {
 bool HasOuterQuotes(std::u16string_view units) {
   return units.size() >= 2 && units.front() == units.back() &&
          (units.front() == u'"' || units.front() == u'\'');
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 }  // namespace
@@ -71,7 +67,8 @@ std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
   std::size_t kept = 0;
   while (kept < text.size()) {
     std::size_t width = 1;
-    if (IsHighSurrogate(text[kept]) && kept + 1 < text.size() && IsLowSurrogate(text[kept + 1])) {
+    if (platform::IsHighSurrogate(text[kept]) && kept + 1 < text.size() &&
+        platform::IsLowSurrogate(text[kept + 1])) {
       width = 2;
     }
     bytes += platform::ToAnsi(std::u16string_view(text).substr(kept, width)).size();
@@ -85,3 +82,5 @@ std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes) {
 }
 
 }  // namespace ini
+
+}  // namespace sorvane

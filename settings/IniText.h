@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+
 // The text rules of the Windows profile-string functions, applied to a file's code units: in an
 // ANSI file each byte is widened to one unit, in a UTF-16LE file each unit is a UTF-16 unit.
 namespace ini {
@@ -38,3 +40,5 @@ std::u16string WrittenForm(std::u16string_view value);
 std::u16string CutToAnsiBytes(std::u16string text, std::size_t maxBytes);
 
 }  // namespace ini
+
+}  // namespace sorvane

@@ -9,6 +9,8 @@
 #include "settings/HistoryKeys.h"
 #include "settings/IniDocument.h"
 
+namespace sorvane {
+
 std::u16string AppDirFrom(const std::u16string& programFolder) {
   if (!programFolder.empty() && programFolder.back() == platform::kPathSeparator) {
     return programFolder;
@@ -64,3 +66,5 @@ void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
     }
   }
 }
+
+}  // namespace sorvane

@@ -7,6 +7,8 @@
 #include "platform/SystemEditor.h"
 #include "settings/HistoryBox.h"
 
+namespace sorvane {
+
 // The settings file: its place, its first-run defaults and the loading of the four history
 // lists at start-up.
 
@@ -40,3 +42,5 @@ void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16s
 // boxes. The boxes' edit texts are not touched.
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax);
+
+}  // namespace sorvane

@@ -3,6 +3,8 @@
 #include "settings/IniDocument.h"
 #include "settings/IniText.h"
 
+namespace sorvane {
+
 std::u16string ReadIniValue(const std::u16string& section, const std::u16string& key,
                             const std::u16string& defaultValue, const std::filesystem::path& file) {
   if (auto value = IniDocument::Load(file).Value(section, key)) {
@@ -20,3 +22,5 @@ int WriteIniValue(const std::u16string& section, const std::u16string& key,
   document.SetValue(section, key, value);
   return document.Save(file) ? 1 : 0;
 }
+
+}  // namespace sorvane

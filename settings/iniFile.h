@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace sorvane {
+
 // Reading and writing one value of an INI file the way the Windows profile-string functions
 // do, so that files stay interchangeable with them. Each call loads the file and each write
 // replaces it whole (see ReplaceFileAtomically). The program itself reads and writes the
@@ -18,3 +20,5 @@ std::u16string ReadIniValue(const std::u16string& section, const std::u16string&
 // non-zero on success.
 int WriteIniValue(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value, const std::filesystem::path& file);
+
+}  // namespace sorvane

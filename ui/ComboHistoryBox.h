@@ -8,7 +8,7 @@
 class QComboBox;
 
 // Lets the history rules work on an editable combo box: its edit text and its drop-down list.
-class ComboHistoryBox final : public HistoryBox {
+class ComboHistoryBox final : public sorvane::HistoryBox {
  public:
   explicit ComboHistoryBox(QComboBox& box) : box_(box) {}
 

@@ -1,11 +1,20 @@
 #include "ui/ResultListModel.h"
 
-void ResultListModel::append(const SearchResult& result) {
-  rows_.push_back({result.nativePath.native(), result.displayPath});
+void ResultListModel::append(const sorvane::SearchResult& result) {
+  rows_.push_back({result.nativePath.native(), result.displayPath, result.decoding});
 }
 
-SearchResult ResultListModel::at(int row) const {
-  return {std::filesystem::path(rowAt(row).native), rowAt(row).display};
+sorvane::SearchResult ResultListModel::at(int row) const {
+  return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding};
+}
+
+std::vector<std::u16string> ResultListModel::shownTexts() const {
+  std::vector<std::u16string> texts;
+  texts.reserve(static_cast<std::size_t>(publishedCount_));
+  for (int row = 0; row < publishedCount_; ++row) {
+    texts.push_back(displayText(row));
+  }
+  return texts;
 }
 
 int ResultListModel::publish() {
@@ -34,6 +43,9 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= publishedCount_) {
     return {};
+  }
+  if (role == Qt::ToolTipRole && toolTipSource_) {
+    return toolTipSource_(at(index.row()));
   }
   if (role != Qt::DisplayRole) {
     return {};

@@ -4,7 +4,7 @@
 #include "platform/PathText.h"
 #include "ui/Blanks.h"
 
-void OpenResult(const QString& editorText, const SearchResult* selected,
+void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
                 EditorLauncher& launcher) {
   const QString editor = TrimBlanks(editorText);

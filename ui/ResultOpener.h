@@ -15,6 +15,6 @@
 // nothing else happens. Otherwise saveHistory runs (it stores the box's untrimmed text), and
 // then, when a result is selected, the editor named by the trimmed text is started with the
 // result's native path as its one argument. A failure to start is not reported.
-void OpenResult(const QString& editorText, const SearchResult* selected,
+void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
                 EditorLauncher& launcher);

@@ -20,6 +20,7 @@
 #include "ui/BrowseDirectorysOnly.h"
 #include "ui/ComboHistoryBox.h"
 #include "ui/OpenFileDialog.h"
+#include "ui/QtFileManager.h"
 #include "ui/ResultListModel.h"
 #include "ui/ResultOpener.h"
 
@@ -52,6 +53,10 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     ownEditorLauncher_ = std::make_unique<ProcessEditorLauncher>();
     services_.editorLauncher = ownEditorLauncher_.get();
   }
+  if (!services_.fileManager) {
+    ownFileManager_ = std::make_unique<QtFileManager>();
+    services_.fileManager = ownFileManager_.get();
+  }
   if (!services_.quit) {
     services_.quit = [] { QCoreApplication::exit(0); };
   }
@@ -64,7 +69,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   buildLayout();
-  for (InputBox box : kInputBoxes) {
+  for (sorvane::InputBox box : sorvane::kInputBoxes) {
     historyBoxes_.emplace_back(*comboFor(box));
   }
   connectHandlers();
@@ -76,15 +81,16 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 frmMain::~frmMain() = default;
 
-SearchResult frmMain::resultAt(int row) const {
+sorvane::SearchResult frmMain::resultAt(int row) const {
   return resultModel_->at(row);
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
   programFolder_ = platform::DisplayText(facts.programFolder);
-  AppDir = AppDirFrom(programFolder_);
+  AppDir = sorvane::AppDirFrom(programFolder_);
   setWindowTitle(ProgramCaption());
-  IniPath = SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
+  IniPath =
+      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
   if (facts.setIcon) {
     facts.setIcon(*this);
   }
@@ -93,8 +99,8 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  WriteFirstRunDefaults(IniPath, AppDir);
-  LoadHistories(historyBoxes(), IniPath, HistoryMax);
+  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 
 void frmMain::connectHandlers() {
@@ -103,29 +109,22 @@ void frmMain::connectHandlers() {
   connect(resultLst, &QTableView::doubleClicked, this, &frmMain::resultLstDblClick);
   connect(BrosweCmd, &QPushButton::clicked, this, &frmMain::BrosweCmdClick);
   connect(BrowseEditorCmd, &QPushButton::clicked, this, &frmMain::BrowseEditorCmdClick);
+  connectResultActions();
 }
 
 void frmMain::SorvaneCmdClick() {
   // Events still delivered while a closed window winds its run down must not start another.
   if (!closing_) {
-    ::SorvaneCmdClick(state_, *this);
+    sorvane::SorvaneCmdClick(state_, *this);
   }
 }
 
+// Enter on a result and the context menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  int firstRow = -1;
-  for (const QModelIndex& index : resultLst->selectionModel()->selectedIndexes()) {
-    if (firstRow < 0 || index.row() < firstRow) {
-      firstRow = index.row();
-    }
-  }
-  std::optional<SearchResult> first;
-  if (firstRow >= 0) {
-    first = resultModel_->at(firstRow);
-  }
+  const std::optional<sorvane::SearchResult> first = selectedResult();
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
-      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      [this] { FlashControl(sorvane::InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
       *services_.editorLauncher);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/ProgramInfo.h"
 #include "platform/UserConfig.h"
+#include "search/ResultActions.h"
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
@@ -20,11 +22,13 @@
 #include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
+#include "ui/FileManager.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMimeData;
 class QTableView;
 class ResultListModel;
 class QPushButton;
@@ -40,13 +44,14 @@ struct ProgramFacts {
   std::function<void(QWidget&)> setIcon;
 };
 
-// The services behind the modal dialogs, the message box, the editor launch and the end of
-// the program. A null or empty member means the real one; tests pass doubles so that nothing
-// ever blocks on a modal dialog.
+// The services behind the modal dialogs, the message box, the editor launch, the file
+// manager and the end of the program. A null or empty member means the real one; tests pass doubles
+// so that nothing ever blocks on a modal dialog.
 struct WindowServices {
   FolderDialog* folderDialog = nullptr;
   FileDialog* fileDialog = nullptr;
   EditorLauncher* editorLauncher = nullptr;
+  FileManager* fileManager = nullptr;
   std::function<void(const QString&)> criticalMessage;
   std::function<void()> quit;
 };
@@ -54,7 +59,7 @@ struct WindowServices {
 // The program's one window: its layout, the main window state and the handlers. It is the
 // view the search run reports to; label updates are held back to frame rate and shown exactly
 // once a run ends.
-class frmMain : public QDialog, public RunView, public ProgressDisplay {
+class frmMain : public QDialog, public sorvane::RunView, public sorvane::ProgressDisplay {
   Q_OBJECT
 
  public:
@@ -65,25 +70,25 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   // text, run flags, then the settings file's first-run defaults and the four history lists.
   void Load(const ProgramFacts& facts = {});
 
-  const SearchState& state() const { return state_; }
+  const sorvane::SearchState& state() const { return state_; }
   const std::u16string& appDir() const { return AppDir; }
   const std::filesystem::path& iniPath() const { return IniPath; }
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
-  SearchResult resultAt(int row) const;
+  sorvane::SearchResult resultAt(int row) const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
 
   // SearchView
-  ProgressDisplay& Progress() override { return *this; }
-  void AppendResult(const SearchResult& result) override;
+  sorvane::ProgressDisplay& Progress() override { return *this; }
+  void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
   bool PumpEvents() override;
 
   // RunView
-  std::u16string InputText(InputBox box) const override;
-  void FlashControl(InputBox box, std::int16_t seconds) override;
+  std::u16string InputText(sorvane::InputBox box) const override;
+  void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
   void SaveHistory() override;
   void RunStarted() override;
   void RunEnded() override;
@@ -102,6 +107,10 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -126,15 +135,26 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   void BrosweCmdClick();
   void BrowseEditorCmdClick();
 
-  QComboBox* comboFor(InputBox box) const;
-  HistoryBoxes historyBoxes();
+  // The result list's keys, context menu and tips, and folders dropped on the window.
+  void connectResultActions();
+  std::optional<sorvane::SearchResult> selectedResult() const;
+  bool resultListKeyPress(QKeyEvent* event);
+  void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
+  void runResultAction(sorvane::ResultAction action);
+  QString resultTip(const sorvane::SearchResult& result) const;
+  bool filterResultListEvent(QObject* watched, QEvent* event);
+  bool filterDropOnInputBox(QEvent* event);
+  bool takeDrop(const QMimeData* data);
+
+  QComboBox* comboFor(sorvane::InputBox box) const;
+  sorvane::HistoryBoxes historyBoxes();
   void showPendingUpdates();
   void showPendingLabels();
   void showPendingResults();
   int resultViewWidth() const;
 
   // Main window state
-  SearchState state_;
+  sorvane::SearchState state_;
   std::filesystem::path IniPath;
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
@@ -163,6 +183,7 @@ class frmMain : public QDialog, public RunView, public ProgressDisplay {
   std::unique_ptr<FolderDialog> ownFolderDialog_;
   std::unique_ptr<FileDialog> ownFileDialog_;
   std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<FileManager> ownFileManager_;
   WindowServices services_;
 
   // Controls

@@ -63,7 +63,7 @@ void frmMain::ShowCurrentFile(const std::u16string& text) {
   pending_.currentFileChanged = true;
 }
 
-void frmMain::AppendResult(const SearchResult& result) {
+void frmMain::AppendResult(const sorvane::SearchResult& result) {
   resultModel_->append(result);
 }
 
@@ -102,7 +102,10 @@ void frmMain::showPendingLabels() {
     pending_.labels = false;
   }
   if (pending_.currentFileChanged) {
-    curFileLbl->setText(QString::fromStdU16String(pending_.currentFile));
+    // The core's shortened path can still be wider than the label; the end, the file name,
+    // stays in view.
+    curFileLbl->setText(curFileLbl->fontMetrics().elidedText(
+        QString::fromStdU16String(pending_.currentFile), Qt::ElideMiddle, curFileLbl->width()));
     pending_.currentFileChanged = false;
   }
 }
@@ -161,27 +164,27 @@ void frmMain::ShowCriticalMessage(const std::u16string& text) {
   box.exec();
 }
 
-QComboBox* frmMain::comboFor(InputBox box) const {
+QComboBox* frmMain::comboFor(sorvane::InputBox box) const {
   switch (box) {
-    case InputBox::Folder:
+    case sorvane::InputBox::Folder:
       return folderCmb;
-    case InputBox::Filter:
+    case sorvane::InputBox::Filter:
       return fileCmb;
-    case InputBox::Pattern:
+    case sorvane::InputBox::Pattern:
       return sorvaneCmb;
-    case InputBox::Editor:
+    case sorvane::InputBox::Editor:
       return editorCmb;
   }
   return sorvaneCmb;
 }
 
-std::u16string frmMain::InputText(InputBox box) const {
+std::u16string frmMain::InputText(sorvane::InputBox box) const {
   return comboFor(box)->currentText().toStdU16String();
 }
 
 // The wait runs an event loop until a timer ends it, so the window stays responsive without
 // keeping a processor busy.
-void frmMain::FlashControl(InputBox box, std::int16_t seconds) {
+void frmMain::FlashControl(sorvane::InputBox box, std::int16_t seconds) {
   QElapsedTimer clock;
   clock.start();
   QComboBox* combo = comboFor(box);
@@ -230,12 +233,13 @@ char16_t frmMain::DecimalSeparator() const {
 }
 
 void frmMain::SaveHistory() {
-  ::SaveHistory(historyBoxes(), IniPath, HistoryMax);
+  sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax);
 }
 
-HistoryBoxes frmMain::historyBoxes() {
-  auto of = [this](InputBox box) -> HistoryBox& {
+sorvane::HistoryBoxes frmMain::historyBoxes() {
+  auto of = [this](sorvane::InputBox box) -> sorvane::HistoryBox& {
     return historyBoxes_[static_cast<std::size_t>(box)];
   };
-  return {of(InputBox::Folder), of(InputBox::Filter), of(InputBox::Pattern), of(InputBox::Editor)};
+  return {of(sorvane::InputBox::Folder), of(sorvane::InputBox::Filter),
+          of(sorvane::InputBox::Pattern), of(sorvane::InputBox::Editor)};
 }

@@ -8,9 +8,11 @@
 
 #include "ui/Dialogs.h"
 #include "ui/EditorLauncher.h"
+#include "ui/FileManager.h"
 
-// The doubles of the window's modal dialogs and of the editor launch, shared by the window and
-// opener tests, so that nothing ever blocks on a dialog or starts a real program by accident.
+// The doubles of the window's modal dialogs, of the editor launch and of the file manager, shared
+// by the window and opener tests, so that nothing ever blocks on a dialog or starts a real program
+// by accident.
 
 // Answers every folder request with answer (empty: a cancel) and remembers what it was asked.
 class FakeFolderDialog final : public FolderDialog {
@@ -64,4 +66,12 @@ class RecordingLauncher final : public EditorLauncher {
   }
 
   std::vector<struct Launch> launches;
+};
+
+// Records each file the file manager is asked to show instead of starting one.
+class RecordingFileManager final : public FileManager {
+ public:
+  void ShowInFolder(const std::filesystem::path& file) override { shown.push_back(file); }
+
+  std::vector<std::filesystem::path> shown;
 };

@@ -7,6 +7,8 @@
 
 #include "MatcherFiles.h"
 
+namespace sorvane {
+
 namespace {
 
 // Windows over a four-byte alphabet give dense false candidates for every choice of rare
@@ -43,3 +45,5 @@ TEST(ByteSearch, NeedleAtTheVeryEndOrLongerThanTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -10,6 +10,8 @@
 #include "platform/CodePages.h"
 #include "platform/Cp936Units.h"
 
+namespace sorvane {
+
 namespace {
 
 constexpr std::uint64_t kTableDigest = 0x4B3D2F81A61D3949;
@@ -55,3 +57,5 @@ TEST(Cp936Table, EverySystemDecodesEverySingleByteAndPairAlike) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "platform/Utf8.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 struct DecodeRow {
@@ -83,3 +85,5 @@ TEST(Cp936Encoding, GivesBytesOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -15,6 +15,8 @@
 #include "search/TextMatcher.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
@@ -137,3 +139,5 @@ INSTANTIATE_TEST_SUITE_P(
     RowName);
 
 }  // namespace
+
+}  // namespace sorvane

@@ -7,6 +7,8 @@
 #include "search/TextMatcher.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 struct EdgeRow {
@@ -142,3 +144,5 @@ TEST(MatcherChunks, StopAfterTheHitStillAbandonsTheFile) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

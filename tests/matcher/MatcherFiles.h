@@ -7,6 +7,8 @@
 #include "search/Decoding.h"
 #include "tests/common/TempFolder.h"
 
+namespace sorvane {
+
 inline void PrintTo(Decoding decoding, std::ostream* out) {
   static constexpr const char* kNames[] = {"Utf16le", "Utf8", "Cp936"};
   *out << kNames[static_cast<int>(decoding)];
@@ -29,3 +31,5 @@ inline std::string Hex(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace sorvane

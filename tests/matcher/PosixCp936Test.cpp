@@ -8,6 +8,8 @@
 #include "platform/CodePages.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 struct InvalidRow {
@@ -37,3 +39,5 @@ INSTANTIATE_TEST_SUITE_P(
     RowName);
 
 }  // namespace
+
+}  // namespace sorvane

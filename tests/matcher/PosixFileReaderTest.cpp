@@ -12,6 +12,8 @@
 #include "platform/FileSystem.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 namespace {
 
 TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
@@ -59,3 +61,5 @@ TEST(PosixFileReader, PathLongerThanPathMaxIsRead) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -13,6 +13,8 @@
 #include "platform/FileSystem.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
+
 namespace {
 
 struct ReadFault {
@@ -81,3 +83,5 @@ TEST_F(ReadError, FileThatCannotBeReadToItsEndDoesNotMatch) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "platform/Utf8.h"
 #include "search/Decoding.h"
 
+namespace sorvane {
+
 // The slow, obvious matcher: decodes the whole file three times, then searches each text.
 namespace reference {
 
@@ -45,3 +47,5 @@ inline std::optional<Decoding> FirstDecoding(std::string_view bytes, std::u16str
 }
 
 }  // namespace reference
+
+}  // namespace sorvane

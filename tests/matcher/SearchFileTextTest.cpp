@@ -8,6 +8,8 @@
 
 #include "MatcherFiles.h"
 
+namespace sorvane {
+
 namespace {
 
 // Records what the matcher shows; its pump can run a handler, as a button press would.
@@ -126,3 +128,5 @@ TEST_F(SearchFileTextTest, StopWhileALargeFileIsReadStopsReadingIt) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

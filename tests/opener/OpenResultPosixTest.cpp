@@ -19,6 +19,8 @@
 #include "ui/EditorLauncher.h"
 #include "ui/ResultOpener.h"
 
+namespace sorvane {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,3 +201,5 @@ TEST_F(OpenerFolder, EditorThatCannotStartIsNotReported) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

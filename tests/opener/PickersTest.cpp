@@ -22,6 +22,8 @@
 #include "ui/Dialogs.h"
 #include "ui/OpenFileDialog.h"
 
+namespace sorvane {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,3 +271,5 @@ TEST_F(QtDialogsTest, FileDialogCancelGivesEmptyText) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

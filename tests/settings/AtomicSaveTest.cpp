@@ -11,6 +11,8 @@
 #include "settings/SettingsFile.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,3 +83,5 @@ TEST(AtomicSave, AFolderAtTheSettingsPathIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -10,6 +10,8 @@
 #include "settings/SettingsFile.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 using Entries = std::vector<std::u16string>;
@@ -96,3 +98,5 @@ TEST(BadSettingsFile, DuplicateSectionsAndKeysLoadTheFirstAndKeepTheRest) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 
 #include "settings/HistoryBox.h"
 
+namespace sorvane {
+
 // A history box on plain vectors; appends can be recorded in a log shared by several boxes.
 class FakeHistoryBox : public HistoryBox {
  public:
@@ -40,3 +42,5 @@ struct FakeBoxes {
   FakeHistoryBox folder, filter, pattern, editor;
   HistoryBoxes Boxes() { return {folder, filter, pattern, editor}; }
 };
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "settings/History.h"
 #include "settings/SettingsFile.h"
 
+namespace sorvane {
+
 namespace {
 
 using Entries = std::vector<std::u16string>;
@@ -133,3 +135,5 @@ TEST_F(SaveHistoryTest, SearchTextsComeBackExactlyAfterARestart) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "platform/CodePages.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 using namespace std::string_literals;
@@ -118,3 +120,5 @@ TEST(ReadIniValue, CutNeverSplitsACharacter) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "platform/CodePages.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 using namespace std::string_literals;
@@ -166,3 +168,5 @@ TEST(WriteIniValue, ValuesSurviveAWriteAndARead) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -6,6 +6,8 @@
 #include "TestFiles.h"
 #include "platform/SystemEditor.h"
 
+namespace sorvane {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,3 +66,5 @@ TEST_F(PosixDefaultEditor, ALinkToAProgramCounts) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

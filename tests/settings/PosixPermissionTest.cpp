@@ -16,6 +16,8 @@
 #include "settings/SettingsFile.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,3 +159,5 @@ TEST(PosixSettingsPlace, ConfigHomeFollowsTheXdgRules) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

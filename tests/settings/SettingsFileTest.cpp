@@ -9,6 +9,8 @@
 #include "settings/HistoryKeys.h"
 #include "settings/SettingsFile.h"
 
+namespace sorvane {
+
 namespace {
 
 using Entries = std::vector<std::u16string>;
@@ -128,3 +130,5 @@ TEST(LoadHistories, AValueLongerThan254BytesLoadsCut) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

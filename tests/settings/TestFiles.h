@@ -9,6 +9,8 @@
 
 #include "tests/common/TempFolder.h"
 
+namespace sorvane {
+
 // A temporary folder whose files the settings code is given by their text paths.
 class SettingsFolder : public TempFolder {
  public:
@@ -31,3 +33,5 @@ inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace sorvane

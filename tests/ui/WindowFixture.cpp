@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace sorvane {
+
 void WindowTest::SetUp() {
   ASSERT_TRUE(temp.isValid());
   std::filesystem::create_directories(tree());
@@ -13,6 +15,7 @@ void WindowTest::SetUp() {
   services.folderDialog = &folderDialog;
   services.fileDialog = &fileDialog;
   services.editorLauncher = &launcher;
+  services.fileManager = &fileManager;
   services.criticalMessage = [this](const QString& text) { messages.push_back(text); };
   services.quit = [this] { ++quitCalls; };
   window = std::make_unique<frmMain>(services);
@@ -60,3 +63,5 @@ QStringList WindowTest::shownResults() {
   }
   return texts;
 }
+
+}  // namespace sorvane

@@ -16,8 +16,11 @@
 #include "tests/common/FakeDialogs.h"
 #include "ui/frmMain.h"
 
+namespace sorvane {
+
 // A shown main window loaded from a fresh temporary program folder, with doubles for every
-// dialog, the message box and the end of the program. The attention flash is shortened.
+// dialog, the message box, the file manager and the end of the program. The attention flash is
+// shortened.
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -47,7 +50,10 @@ class WindowTest : public testing::Test {
   FakeFolderDialog folderDialog;
   FakeFileDialog fileDialog;
   RecordingLauncher launcher;
+  RecordingFileManager fileManager;
   std::vector<QString> messages;
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;
 };
+
+}  // namespace sorvane

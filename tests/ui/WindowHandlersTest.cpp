@@ -7,6 +7,8 @@
 #include "WindowFixture.h"
 #include "settings/iniFile.h"
 
+namespace sorvane {
+
 namespace {
 
 // A double-click as a user makes it: the item view reacts to the second press only after a
@@ -67,3 +69,5 @@ TEST_F(WindowTest, EditorButtonSetsTheEditorAndSavesTheHistoriesAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -12,6 +12,8 @@
 #include "WindowFixture.h"
 #include "app/TrueColorIcon.h"
 
+namespace sorvane {
+
 namespace {
 
 // Places and sizes in logical pixels, the design's twips divided by 15. A size of -1 stands
@@ -199,3 +201,5 @@ TEST_F(WindowTest, ProgramIconHasTheSmallImage) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -20,6 +20,8 @@
 
 #include "WindowFixture.h"
 
+namespace sorvane {
+
 namespace {
 
 const QColor kOrange(255, 128, 0);
@@ -299,3 +301,5 @@ TEST_F(SearchTreeTest, ClosingMidSearchEndsTheRunAtOnceAndSavesNothing) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

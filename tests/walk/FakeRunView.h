@@ -11,6 +11,8 @@
 #include "search/RunView.h"
 #include "search/SearchState.h"
 
+namespace sorvane {
+
 // A window stand-in that records every call in order. Its pump can run an action at the k-th
 // call (counting from 1), such as a press of the search button in the middle of a run.
 class FakeRunView : public RunView, private ProgressDisplay {
@@ -107,3 +109,5 @@ class FakeRunView : public RunView, private ProgressDisplay {
   std::map<InputBox, std::u16string> inputs_;
   std::map<int, std::function<void()>> pumpActions_;
 };
+
+}  // namespace sorvane

@@ -16,6 +16,8 @@
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 
+namespace sorvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,3 +254,5 @@ TEST(LongPath, FolderServicesWorkAtEveryLengthAroundTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -16,6 +16,8 @@
 #include "platform/ProgramInfo.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 const std::u16string kMissing = u"/no/such/folder/for/sorvane";
@@ -193,3 +195,5 @@ INSTANTIATE_TEST_SUITE_P(
     RowName);
 
 }  // namespace
+
+}  // namespace sorvane

@@ -8,6 +8,8 @@
 #include "platform/ProgramInfo.h"
 #include "tests/common/TempFolder.h"
 
+namespace sorvane {
+
 // A temporary folder tree, with the texts the user would type or see for its paths.
 class TempTree : public TempFolder {
  public:
@@ -29,3 +31,5 @@ class TempTree : public TempFolder {
     return platform::DisplayText((Root() / relative).lexically_normal());
   }
 };
+
+}  // namespace sorvane

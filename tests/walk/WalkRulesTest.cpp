@@ -8,6 +8,8 @@
 #include "search/ExtensionFilter.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 struct ExtensionCase {
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CurrentFileShortening,
                          RowName);
 
 }  // namespace
+
+}  // namespace sorvane

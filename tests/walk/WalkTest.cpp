@@ -12,6 +12,8 @@
 #include "platform/ProgramInfo.h"
 #include "tests/common/RowName.h"
 
+namespace sorvane {
+
 namespace {
 
 std::u16string FolderOf(const std::u16string& file) {
@@ -294,3 +296,5 @@ TEST_F(ListingPump, CloseDuringAMessageEndsTheWalk) {
 }
 
 }  // namespace
+
+}  // namespace sorvane

@@ -1,0 +1,34 @@
+#include "search/ResultActions.h"
+
+namespace sorvane {
+
+std::u16string ResultActionText(ResultAction action) {
+  switch (action) {
+    case ResultAction::Open:
+      return u"打开";
+    case ResultAction::ShowInFolder:
+      return u"打开所在目录";
+    case ResultAction::CopyPath:
+      return u"复制路径";
+    case ResultAction::CopyAllResults:
+      break;
+  }
+  return u"复制全部结果";
+}
+
+bool ResultActionEnabled(ResultAction action, bool onResult, bool anyResults) {
+  return action == ResultAction::CopyAllResults ? anyResults : onResult;
+}
+
+std::u16string ResultListText(const std::vector<std::u16string>& paths,
+                              std::u16string_view lineBreak) {
+  std::u16string text;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i > 0)
+      text += lineBreak;
+    text += paths[i];
+  }
+  return text;
+}
+
+}  // namespace sorvane

@@ -9,6 +9,7 @@
 #include "FuzzInput.h"
 #include "search/ByteSearch.h"
 
+namespace sorvane {
 namespace {
 
 void CheckFind(const ByteSearch& search, std::string_view needle, std::string_view window,
@@ -18,9 +19,8 @@ void CheckFind(const ByteSearch& search, std::string_view needle, std::string_vi
     FailCheck("Find from " + std::to_string(from) + " gave " + std::to_string(found));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as the comment at the top lays it out.
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const unsigned control = input.Byte();
   const std::string_view needle = input.Bytes((control & 0xF) + 1);
@@ -55,4 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (accepted != expected)
     FailCheck("AnyHit answered " + std::to_string(accepted));
   return 0;
+}
+
+}  // namespace
+}  // namespace sorvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return sorvane::FuzzOne(data, size);
 }

@@ -20,6 +20,7 @@
 #include "platform/CodePages.h"
 #include "search/TextMatcher.h"
 
+namespace sorvane {
 namespace {
 
 constexpr std::size_t kChunkSizes[] = {4, 5, 7, 16, 61, TextMatcher::kDefaultChunkSize};
@@ -67,7 +68,8 @@ std::string Name(std::optional<Decoding> decoding) {
   }
 }
 
-// One file per process, rewritten for each input: the matcher reads files by name.
+// One file per process, written for each input and removed after it: the matcher reads files
+// by name, and libFuzzer may end the process without running exit handlers.
 const std::filesystem::path& FilePath() {
   static const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("sorvane-fuzz-matcher-" + std::to_string(getpid()));
@@ -81,14 +83,8 @@ void WriteFile(std::string_view bytes) {
     FailCheck("cannot write " + FilePath().string());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::atexit([] { std::filesystem::remove(FilePath()); });
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as the comment at the top lays it out.
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const unsigned how = input.Byte();
   const unsigned start = input.Byte();
@@ -104,5 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FailCheck("the matcher answered " + Name(found) + ", the reference " + Name(expected) +
                 ", for the text " + HexUnits(text) + "at chunk size " + std::to_string(chunkSize));
   }
+  std::filesystem::remove(FilePath());
   return 0;
+}
+
+}  // namespace
+}  // namespace sorvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return sorvane::FuzzOne(data, size);
 }

@@ -18,6 +18,7 @@
 #include "settings/IniDocument.h"
 #include "settings/IniText.h"
 
+namespace sorvane {
 namespace {
 
 using Names = std::vector<std::u16string>;
@@ -109,9 +110,8 @@ std::string Describe(const Entry& entry) {
   return "[" + platform::EncodeUtf8(entry.first) + "] " + platform::EncodeUtf8(entry.second);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as the comment at the top lays it out.
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const unsigned sectionChoice = input.Byte();
   const unsigned keyChoice = input.Byte();
@@ -145,4 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FailCheck("writing " + Describe(written) + " changed " + Describe(entry));
   }
   return 0;
+}
+
+}  // namespace
+}  // namespace sorvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return sorvane::FuzzOne(data, size);
 }

@@ -275,7 +275,7 @@ class Recorder : public WalkSink {
           s.RunFileJob(*batch, i);
       });
     }
-    s_.pool->SubmitAll(std::move(jobs));
+    s_.pool->SubmitAll(std::move(jobs), false);
     return true;
   }
 
@@ -358,8 +358,11 @@ void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
   }
   // The workers take the last handed out first: the first subfolder, which the walk reaches
   // first, goes last.
+  std::vector<WorkerPool::Job> work;
+  work.reserve(jobs.size());
   for (auto job = jobs.rbegin(); job != jobs.rend(); ++job)
-    pool->Submit([this, job = *job] { RunListJob(*job); }, true);
+    work.emplace_back([this, job = *job] { RunListJob(*job); });
+  pool->SubmitAll(std::move(work), true);
 }
 
 void ReadAheadState::Plan(const std::u16string& start, bool subfolders) {

@@ -38,15 +38,18 @@ void WorkerPool::Submit(Job job, bool urgent) {
   wake_.notify_one();
 }
 
-void WorkerPool::SubmitAll(std::vector<Job> jobs) {
+void WorkerPool::SubmitAll(std::vector<Job> jobs, bool urgent) {
+  if (jobs.empty())
+    return;
   {
     const std::lock_guard lock(mutex_);
     if (cancelled_)
       return;
+    std::deque<Job>& queue = urgent ? urgent_ : normal_;
     for (Job& job : jobs)
-      normal_.push_back(std::move(job));
+      queue.push_back(std::move(job));
   }
-  wake_.notify_one();  // that worker wakes the next one: the caller does not wait for all
+  wake_.notify_one();
 }
 
 void WorkerPool::Cancel() {

@@ -26,7 +26,9 @@ class WorkerPool {
 
   std::size_t Size() const { return threads_.size(); }
   void Submit(Job job, bool urgent);
-  void SubmitAll(std::vector<Job> jobs);  // not urgent, in their order
+  // Submits the jobs in their order, waking one thread: each thread that takes a job wakes
+  // another while jobs are left, so the caller does not pay a wake-up for each.
+  void SubmitAll(std::vector<Job> jobs, bool urgent);
   void Cancel();
   // Waits at most `timeout` for every thread to end after Cancel; true once they all have.
   bool WaitUntilEnded(std::chrono::milliseconds timeout);

@@ -41,7 +41,7 @@ done
 best_of() {
   local best="" counters="" line seconds
   for _ in $(seq "$runs"); do
-    line=$("$@" | tail -n 1)
+    line=$("$@" | tail -n 1) || [ $? -eq 1 ]  # 1: nothing found, as grep says it
     seconds=${line##*seconds=}
     if [ -z "$counters" ]; then counters=${line% seconds=*}; fi
     if [ "${line% seconds=*}" != "$counters" ]; then
@@ -60,7 +60,7 @@ ratio() {
 
 compare() {
   local label=$1 text=$2 headless_line offscreen_line xvfb_line
-  "$headless" "$tree" txt "$text" --subfolders >/dev/null  # warm the page cache
+  "$headless" "$tree" txt "$text" --subfolders >/dev/null || true  # warm the page cache
   headless_line=$(best_of "$headless" "$tree" txt "$text" --subfolders)
   offscreen_line=$(best_of "$window" "$tree" txt "$text" --subfolders -platform offscreen)
   xvfb_line=$(best_of xvfb-run -a "$window" "$tree" txt "$text" --subfolders)

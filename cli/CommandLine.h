@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct CommandLine {
   Action action = Action::BadUsage;
   std::string folder, extensions, text;
   bool subfolders = false;
+  unsigned threads = 0;  // worker threads of --threads; 0: one per hardware thread
   // Why the words were refused, for BadUsage.
   std::string problem;
 };

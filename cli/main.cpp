@@ -49,7 +49,9 @@ int Search(const CommandLine& line) {
   state.SearchSubfolders = line.subfolders;
   ConsoleView view(platform::DisplayText(folder), platform::FromAnsi(line.extensions),
                    platform::FromAnsi(line.text));
-  SorvaneCmdClick(state, view);
+  sorvane::WorkerSettings workers;
+  workers.threads = line.threads;
+  SorvaneCmdClick(state, view, workers);
   if (view.FlashedBox())
     return Refuse(EmptyInputName(*view.FlashedBox()));
   std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,

@@ -23,6 +23,7 @@ test_packages=(
   dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
   desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons
   clang-format                           # the format check (version 14 on Debian 12)
+  clang libclang-rt-14-dev               # the fuzz targets (clang's libFuzzer and sanitizers)
 )
 
 case "${1:-}" in

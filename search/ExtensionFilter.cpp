@@ -15,6 +15,10 @@ bool IsWantedExtension(std::u16string_view ext, const std::vector<std::u16string
   });
 }
 
+bool WantsEveryExtension(const std::vector<std::u16string>& extList) {
+  return std::find(extList.begin(), extList.end(), u"*") != extList.end();
+}
+
 std::vector<std::u16string> SplitExtensionList(std::u16string_view text) {
   std::vector<std::u16string> pieces;
   while (true) {

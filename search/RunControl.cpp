@@ -57,7 +57,7 @@ std::u16string StartFolderText(std::u16string folder) {
   return folder;
 }
 
-void RunSearch(SearchState& state, RunView& view) {
+void RunSearch(SearchState& state, RunView& view, const WorkerSettings& workers) {
   const RunScope running(state);
   ProgressDisplay& display = view.Progress();
   view.RunStarted();
@@ -74,9 +74,9 @@ void RunSearch(SearchState& state, RunView& view) {
   const std::u16string start = StartFolderText(view.InputText(InputBox::Folder));
   const TextMatcher matcher(state.FindText);
   if (state.SearchSubfolders)
-    SearchFolderTree(start, matcher, state, view);
+    SearchFolderTree(start, matcher, state, view, workers);
   else
-    SearchFolder(start, matcher, state, view);
+    SearchFolder(start, matcher, state, view, workers);
   display.SetSearchCaption(u"查找");
   state.Idle = true;
   const std::uint32_t t1 = platform::TickCount();
@@ -87,7 +87,7 @@ void RunSearch(SearchState& state, RunView& view) {
 
 }  // namespace
 
-void SorvaneCmdClick(SearchState& state, RunView& view) {
+void SorvaneCmdClick(SearchState& state, RunView& view, const WorkerSettings& workers) {
   if (FlashEmptyInput(view))
     return;
   if (!state.Idle) {
@@ -97,7 +97,7 @@ void SorvaneCmdClick(SearchState& state, RunView& view) {
   }
   if (state.RunInProgress)
     return;  // a stop was requested and the stopped run has not returned yet
-  RunSearch(state, view);
+  RunSearch(state, view, workers);
 }
 
 void AllFolderChkClick(SearchState& state) {

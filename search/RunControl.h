@@ -5,12 +5,14 @@
 
 #include "search/RunView.h"
 #include "search/SearchState.h"
+#include "search/WorkerSettings.h"
 
 namespace sorvane {
 
 // The search button: checks the three search inputs, then starts a search or, while one
-// runs, asks it to stop. Returns when the run it started has ended.
-void SorvaneCmdClick(SearchState& state, RunView& view);
+// runs, asks it to stop. Returns when the run it started has ended. workers says how the run
+// spreads its disk work over threads; the result does not depend on it.
+void SorvaneCmdClick(SearchState& state, RunView& view, const WorkerSettings& workers = {});
 
 // The subfolder check box: toggles whether the next search includes subfolders.
 void AllFolderChkClick(SearchState& state);

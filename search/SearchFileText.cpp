@@ -32,11 +32,11 @@ void RecordResult(const SearchResult& file, SearchState& state, SearchView& view
 
 }  // namespace
 
-bool SearchFileText(const SearchResult& file, const TextMatcher& matcher, SearchState& state,
+bool SearchFileText(const SearchResult& file, FileAnswers& answers, SearchState& state,
                     SearchView& view) {
   bool goOn = true;
   const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
-  const std::optional<Decoding> decoding = matcher.FileContainsText(file.nativePath, keepGoing);
+  const std::optional<Decoding> decoding = answers.FileContainsText(file, keepGoing);
   if (!decoding)
     return goOn;
   if (!view.PumpEvents())

@@ -5,6 +5,7 @@
 #include "search/SearchState.h"
 #include "search/SearchView.h"
 #include "search/TextMatcher.h"
+#include "search/WorkerSettings.h"
 
 namespace sorvane {
 
@@ -12,22 +13,24 @@ namespace sorvane {
 // The folder is counted; each file whose extension state.ExtList wants is counted, shown as
 // the current file, followed by one event pump and then tested by SearchFileText. While files
 // that are not wanted are listed, events are pumped once a frame (by view.TickCount). Returns
-// as soon as a pump says the run stops: no further file is counted and no file's text is read
-// after the stop. A missing folder is reported by one critical message and nothing is counted.
+// as soon as a pump says the run stops: no further file is counted and none is found after
+// the stop. A missing folder is reported by one critical message and nothing is counted.
 // A folder that cannot be listed, or that the system refuses to look at, is counted, holds no
 // files and is not reported.
 void SearchFolder(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
-                  SearchView& view);
+                  SearchView& view, const WorkerSettings& workers = {});
 
-// Searches a folder and every folder below it, depth-first and pre-order: a folder's own
-// files come before its subfolders, which are walked in the order they are listed. Events are
+// Searches a folder and every folder below it in the walk's order (see WalkTree). Events are
 // also pumped once a frame while folders are listed. Returns as soon as a pump says the run
-// stops: no further folder is entered. Links to folders are followed, but each real folder is
-// entered once per call, by the first path that reaches it, so link loops end and a tree of
-// links costs no more than the folders it holds. A subfolder that is missing when it is
-// entered is reported as the start folder is. The depth of the tree is bounded by memory
-// only (linear in the depth), never by the call stack.
+// stops: no further folder is entered.
 void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
-                      SearchView& view);
+                      SearchView& view, const WorkerSettings& workers = {});
+
+// Both walks run on the calling thread alone with one worker thread. With more, folders are
+// listed and files read ahead on worker threads, and the calling thread replays what they
+// found in the same order, through the same view calls, so that counters, current files,
+// results and messages come as they would on one thread. Only files are read ahead of a stop,
+// never shown; the calling thread never waits on a disk, and pumps once a frame while it
+// waits for a worker.
 
 }  // namespace sorvane

@@ -51,6 +51,17 @@ grep -qxF "$tree/sub/deep.txt" <<<"$out" || fail "--subfolders does not reach su
 expect_status "old argument order" 0 "$tree" txt 中文 --subfolders
 grep -qxF "$tree/sub/deep.txt" <<<"$out" || fail "trailing --subfolders ignored: $out"
 
+# --- any number of threads prints what one thread prints, line for line
+expect_status "one thread" 0 --subfolders --threads 1 "$tree" '*' 中文
+sed '$d' "$work/out" >"$work/one-thread"
+for threads in 2 8; do
+  expect_status "$threads threads" 0 --subfolders --threads "$threads" "$tree" '*' 中文
+  sed '$d' "$work/out" | cmp -s - "$work/one-thread" || fail "--threads $threads differs from 1"
+done
+expect_status "no thread count" 2 "$tree" txt x --threads
+expect_status "zero threads" 2 --threads 0 "$tree" txt x
+expect_status "thread count not a number" 2 --threads many "$tree" txt x
+
 # --- a name that is not UTF-8 comes out as the bytes on disk, not as U+FFFD
 expect_status "raw-byte name" 0 "$tree" txt 中文
 printf '%s/bad\xff\xfename.txt\n' "$tree" >"$work/wanted-line"

@@ -60,11 +60,12 @@ class SearchFileTextTest : public testing::Test {
   SearchState state;
   RecordingView view{state};
   TextMatcher matcher{u"needle"};
+  MatcherAnswers answers{matcher};
 };
 
 TEST_F(SearchFileTextTest, MatchIsCountedShownAndListed) {
   state.FoundCount = 4;
-  SearchFileText(MatchingFile(10), matcher, state, view);
+  SearchFileText(MatchingFile(10), answers, state, view);
   EXPECT_EQ(state.FoundCount, 5);
   EXPECT_EQ(view.shownFoundCounts, std::vector<std::int32_t>{5});
   EXPECT_EQ(view.results, std::vector<std::u16string>{std::u16string(10, u'p')});
@@ -75,7 +76,7 @@ TEST_F(SearchFileTextTest, MatchIsCountedShownAndListed) {
 
 TEST_F(SearchFileTextTest, FileWithoutTheTextChangesNothing) {
   const SearchResult file{files.Write("other.txt", "hay"), u"other.txt"};
-  SearchFileText(file, matcher, state, view);
+  SearchFileText(file, answers, state, view);
   EXPECT_EQ(state.FoundCount, 0);
   EXPECT_TRUE(view.results.empty());
   EXPECT_EQ(view.pumps, 0);
@@ -83,21 +84,21 @@ TEST_F(SearchFileTextTest, FileWithoutTheTextChangesNothing) {
 
 // The list is 593 pixels wide; a path is estimated at 5 pixels a code unit.
 TEST_F(SearchFileTextTest, ExtentIsSetOnlyOncePathsAreWiderThanTheList) {
-  SearchFileText(MatchingFile(118), matcher, state, view);
+  SearchFileText(MatchingFile(118), answers, state, view);
   EXPECT_EQ(state.MaxExtent, 590);
   EXPECT_TRUE(view.extents.empty());
 
-  SearchFileText(MatchingFile(119), matcher, state, view);
+  SearchFileText(MatchingFile(119), answers, state, view);
   EXPECT_EQ(state.MaxExtent, 595);
   EXPECT_EQ(view.extents, std::vector<int>{595});
 
-  SearchFileText(MatchingFile(20), matcher, state, view);
+  SearchFileText(MatchingFile(20), answers, state, view);
   EXPECT_EQ(state.MaxExtent, 595) << "a shorter path keeps the widest estimate";
   EXPECT_EQ(view.extents, (std::vector<int>{595, 595}));
 }
 
 TEST_F(SearchFileTextTest, VeryLongPathDoesNotOverflowTheExtent) {
-  SearchFileText(MatchingFile(7000), matcher, state, view);
+  SearchFileText(MatchingFile(7000), answers, state, view);
   EXPECT_EQ(state.MaxExtent, 32767);
   EXPECT_EQ(view.extents, std::vector<int>{32767});
 }
@@ -105,7 +106,7 @@ TEST_F(SearchFileTextTest, VeryLongPathDoesNotOverflowTheExtent) {
 TEST_F(SearchFileTextTest, StopDuringTheMatchPumpLeavesTheFileOut) {
   state.FoundCount = 2;
   view.onPump = [&] { state.Idle = true; };
-  SearchFileText(MatchingFile(10), matcher, state, view);
+  SearchFileText(MatchingFile(10), answers, state, view);
   EXPECT_EQ(state.FoundCount, 2);
   EXPECT_TRUE(view.results.empty());
   EXPECT_TRUE(view.shownFoundCounts.empty());
@@ -114,14 +115,15 @@ TEST_F(SearchFileTextTest, StopDuringTheMatchPumpLeavesTheFileOut) {
 
 TEST_F(SearchFileTextTest, StopWhileALargeFileIsReadStopsReadingIt) {
   const TextMatcher smallChunks(u"needle", 64);
+  MatcherAnswers smallChunkAnswers(smallChunks);
   const SearchResult file{files.Write("large.txt", std::string(10000, 'x') + "needle"), u"l"};
-  SearchFileText(file, smallChunks, state, view);
+  SearchFileText(file, smallChunkAnswers, state, view);
   EXPECT_EQ(state.FoundCount, 1) << "without a stop the file matches";
   EXPECT_GT(view.pumps, 100) << "events are pumped between chunks";
 
   view.pumps = 0;
   view.onPump = [&] { state.Idle = true; };
-  SearchFileText(file, smallChunks, state, view);
+  SearchFileText(file, smallChunkAnswers, state, view);
   EXPECT_EQ(state.FoundCount, 1);
   EXPECT_EQ(view.results.size(), 1u);
   EXPECT_EQ(view.pumps, 1) << "nothing more is read after the stop";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,11 +26,15 @@ class FakeRunView : public RunView, private ProgressDisplay {
     SetInput(InputBox::Pattern, std::move(pattern));
   }
   void SetInput(InputBox box, std::u16string text) { inputs_[box] = std::move(text); }
-  void Press() { SorvaneCmdClick(state_, *this); }
+  void Press() { SorvaneCmdClick(state_, *this, workers); }
   void AtPump(int k, std::function<void()> action) { pumpActions_[k] = std::move(action); }
   void PressAtPump(int k) {
     AtPump(k, [this] { Press(); });
   }
+
+  // The runs read ahead on worker threads; the frame is long enough that the calling thread
+  // never pumps while it waits for them, so the pumps are only those of the walk itself.
+  WorkerSettings workers{4, std::chrono::hours(1)};
 
   // Calls in order, as "what text", e.g. "caption 停止", "current /t/a.txt", "pump".
   std::vector<std::string> log;
@@ -45,6 +50,7 @@ class FakeRunView : public RunView, private ProgressDisplay {
   std::uint32_t ticks = 0;
   std::uint32_t tickStep = 0;
   std::function<void()> onSave;
+  std::function<void()> onPump;  // runs at every pump, after the k-th pump's action
 
   std::u16string InputText(InputBox box) const override {
     auto it = inputs_.find(box);
@@ -88,6 +94,8 @@ class FakeRunView : public RunView, private ProgressDisplay {
     auto it = pumpActions_.find(++pumps);
     if (it != pumpActions_.end())
       it->second();
+    if (onPump)
+      onPump();
     return !state_.Idle;
   }
   void ShowCriticalMessage(const std::u16string& text) override {

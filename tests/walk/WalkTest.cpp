@@ -282,6 +282,9 @@ TEST_F(ListingPump, CloseDuringAMessageEndsTheWalk) {
   tree.Folder("a");
   tree.Folder("b");
   view.tickStep = 0;
+  // The folders go away in the middle of the run, after workers may have listed them already;
+  // ReadAheadTest removes folders where both kinds of run see it at the same point.
+  view.workers.threads = 1;
   view.AtPump(1, [&] {
     std::filesystem::remove(tree.Root() / "a");
     std::filesystem::remove(tree.Root() / "b");

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "search/Decoding.h"
+
+#include "search/SearchResult.h"
+#include "search/TextMatcher.h"
+
+namespace sorvane {
+
+// Where a run learns whether a file's text holds FindText: from the matcher on the calling
+// thread, or from the read-ahead of the worker threads. Asked once per file that passed the
+// filter, in the walk's order.
+class FileAnswers {
+ public:
+  virtual ~FileAnswers() = default;
+  // The first decoding whose text holds FindText, as TextMatcher::FileContainsText tells.
+  // keepGoing runs the event pump while the answer takes its time; once it answers false the
+  // file is abandoned and counts as no match.
+  virtual std::optional<Decoding> FileContainsText(const SearchResult& file,
+                                                   const std::function<bool()>& keepGoing) = 0;
+};
+
+// The matcher itself, reading the file on the calling thread.
+class MatcherAnswers : public FileAnswers {
+ public:
+  explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
+  std::optional<Decoding> FileContainsText(const SearchResult& file,
+                                           const std::function<bool()>& keepGoing) override {
+    return matcher_.FileContainsText(file.nativePath, keepGoing);
+  }
+
+ private:
+  const TextMatcher& matcher_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,73 @@
+#include "search/FileRules.h"
+
+#include <utility>
+
+#include "platform/PathText.h"
+#include "search/CurrentFileText.h"
+#include "search/ExtensionFilter.h"
+#include "search/SearchFileText.h"
+
+namespace sorvane {
+
+namespace {
+
+// While the walk lists entries it does not search, it pumps once this long has passed since
+// the last pump, so that the window repaints and a stop is seen within a frame.
+constexpr std::uint32_t kListingPumpMilliseconds = 15;
+
+}  // namespace
+
+FileRules::FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
+    : answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
+
+bool FileRules::ScanFolder(const WalkFolder& folder,
+                           const std::vector<std::filesystem::path>& files) {
+  if (!goOn_)
+    return false;
+  ProgressDisplay& display = view_.Progress();
+  ++state_.FolderCount;
+  display.ShowFolderCount(state_.FolderCount);
+  for (const std::filesystem::path& name : files) {
+    // A stop can also land in the previous file's pumps; no file is counted after it.
+    if (!goOn_)
+      return false;
+    std::u16string displayName = platform::DisplayText(name);
+    if (!IsWantedExtension(FileExtension(displayName), state_.ExtList)) {
+      PumpIfAFramePassed();
+      continue;
+    }
+    ++state_.FileCount;
+    display.ShowFileCount(state_.FileCount);
+    // Built from one string: a path appended to is taken apart into its components again.
+    SearchResult file{folder.native + name.native(), folder.display + displayName};
+    display.ShowCurrentFile(CurrentFileText(file.displayPath));
+    goOn_ = view_.PumpEvents() && SearchFileText(file, answers_, state_, view_);
+    lastPump_ = view_.TickCount();
+  }
+  return goOn_;
+}
+
+void FileRules::FolderMissing(const WalkFolder& folder) {
+  view_.ShowCriticalMessage(u"目录：" + folder.display + u" 不存在！");
+}
+
+bool FileRules::BetweenFolders() {
+  PumpIfAFramePassed();
+  return goOn_;
+}
+
+void FileRules::PumpIfAFramePassed() {
+  if (!goOn_ || view_.TickCount() - lastPump_ < kListingPumpMilliseconds)
+    return;
+  goOn_ = view_.PumpEvents();
+  lastPump_ = view_.TickCount();
+}
+
+FileFilter::FileFilter(std::vector<std::u16string> extList)
+    : extList_(std::move(extList)), wantsEveryFile_(WantsEveryExtension(extList_)) {}
+
+bool FileFilter::Wants(const std::filesystem::path& name) const {
+  return wantsEveryFile_ || IsWantedExtension(FileExtension(platform::DisplayText(name)), extList_);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/FileAnswers.h"
+#include "search/TextMatcher.h"
+#include "search/WalkOrder.h"
+#include "search/WorkerSettings.h"
+
+namespace sorvane {
+
+// One step of the walk as the read-ahead found it, to be replayed through FileRules: a folder
+// entered with the files it holds, a folder found missing, or the pause between two folders.
+struct WalkStep {
+  enum class Kind { Enter, Missing, Between };
+  Kind kind = Kind::Between;
+  WalkFolder folder;
+  std::shared_ptr<const std::vector<std::filesystem::path>> files;  // for Enter
+};
+
+// The threaded run's disk work. A planner thread walks the tree in the walk's order, with the
+// folders' listings fetched ahead by worker threads, and hands each file that passes the
+// filter to a worker to be matched. The thread of the view takes the steps and the answers in
+// that same order and never touches the disk itself; while an answer is not there yet it
+// waits one frame at a time and pumps events in between, through the keepGoing it passes.
+// What is held ahead is bounded in files, folders and listed names, and each worker reads in
+// the matcher's chunks, so a run costs bounded memory whatever the tree.
+class ReadAhead : public FileAnswers {
+ public:
+  // The matcher must outlive the read-ahead.
+  ReadAhead(const TextMatcher& matcher, std::vector<std::u16string> extList,
+            const WorkerSettings& settings);
+  ~ReadAhead() override;  // stops as Finish does, without pumping
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Starts the planner and the workers at start; false when the system gives no threads.
+  bool Start(const std::u16string& start, bool subfolders);
+
+  // The walk's next step; nothing once the walk has ended or keepGoing has said stop.
+  std::optional<WalkStep> NextStep(const std::function<bool()>& keepGoing);
+
+  // The answer for the next file that passed the filter, which must be file.
+  std::optional<Decoding> FileContainsText(const SearchResult& file,
+                                           const std::function<bool()>& keepGoing) override;
+
+  // Tells every thread to stop and waits for them, pumping once a frame while it waits.
+  // Nothing read ahead is handed out afterwards.
+  void Finish(const std::function<bool()>& pump);
+
+ private:
+  std::unique_ptr<struct ReadAheadState> shared_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,113 @@
+#include "search/WalkOrder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/PathText.h"
+#include "platform/ProgramInfo.h"
+
+namespace sorvane {
+
+namespace {
+
+// A folder entered by the tree walk whose subfolders are still being walked. The walk keeps
+// these on a stack of its own instead of recursing, so a tree thousands of levels deep cannot
+// exhaust the thread's stack.
+struct OpenFolder {
+  std::size_t nativeLength;  // the walk's path while it names this folder
+  std::size_t displayLength;
+  std::vector<std::filesystem::path> subfolders;
+  std::size_t next = 0;
+};
+
+struct FolderIdHash {
+  std::size_t operator()(const platform::FolderId& id) const {
+    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
+  }
+};
+
+WalkFolder StartFolder(const std::u16string& start) {
+  return {platform::NativePath(start).native(), start};
+}
+
+class TreeWalk {
+ public:
+  TreeWalk(const std::u16string& start, FolderSource& source, WalkSink& sink)
+      : path_(StartFolder(start)), source_(source), sink_(sink) {}
+
+  void Run() {
+    bool goOn = Visit();
+    while (!open_.empty() && goOn) {
+      OpenFolder& top = open_.back();
+      if (top.next == top.subfolders.size()) {
+        open_.pop_back();
+        continue;
+      }
+      path_.native.resize(top.nativeLength);
+      path_.display.resize(top.displayLength);
+      const std::filesystem::path& name = top.subfolders[top.next++];
+      path_.native += name.native();
+      path_.native += std::filesystem::path::preferred_separator;
+      path_.display += platform::DisplayText(name);
+      path_.display += platform::kPathSeparator;
+      goOn = Visit() && sink_.BetweenFolders();
+    }
+  }
+
+ private:
+  // Enters the folder the path names, unless it is missing (reported: it may have gone away
+  // after its parent was listed) or was entered before by way of a link.
+  bool Visit() {
+    FolderVisit visit = source_.Visit(path_);
+    switch (visit.lookup.result) {
+      case platform::FolderLookup::Result::Missing:
+        sink_.FolderMissing(path_);
+        return true;
+      case platform::FolderLookup::Result::Refused:
+        return Enter(std::move(visit.listing));
+      case platform::FolderLookup::Result::Found:
+        return !entered_.insert(visit.lookup.id).second || Enter(std::move(visit.listing));
+    }
+    return true;
+  }
+
+  // Hands the folder's files to the sink, then leaves it open so its subfolders come next.
+  bool Enter(platform::FolderListing listing) {
+    if (!sink_.EnterFolder(path_, std::move(listing.files)))
+      return false;
+    open_.push_back({path_.native.size(), path_.display.size(), std::move(listing.subfolders)});
+    return true;
+  }
+
+  WalkFolder path_;
+  FolderSource& source_;
+  WalkSink& sink_;
+  std::vector<OpenFolder> open_;  // the folders from the start down to the current one
+  std::unordered_set<platform::FolderId, FolderIdHash> entered_;
+};
+
+}  // namespace
+
+FolderVisit VisitFolder(const std::filesystem::path& folder) {
+  FolderVisit visit{platform::LookUpFolder(folder), {}};
+  if (visit.lookup.result == platform::FolderLookup::Result::Found)
+    visit.listing = platform::ListFolder(folder);
+  return visit;
+}
+
+void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& sink) {
+  const WalkFolder folder = StartFolder(start);
+  FolderVisit visit = source.Visit(folder);
+  if (visit.lookup.result == platform::FolderLookup::Result::Missing)
+    sink.FolderMissing(folder);
+  else
+    sink.EnterFolder(folder, std::move(visit.listing.files));
+}
+
+void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink) {
+  TreeWalk(start, source, sink).Run();
+}
+
+}  // namespace sorvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace sorvane {
+
+// The order in which a run meets folders and files, kept in one place for the run on the
+// calling thread and for the read-ahead of the threaded run. Where the folders' listings come
+// from and what is done with each folder differ between the two; the order does not.
+
+// A folder on the walk in its two forms, each ending in a separator: the native one for
+// file operations, the display one for what is shown and compared.
+struct WalkFolder {
+  std::filesystem::path::string_type native;
+  std::u16string display;
+};
+
+// What the walk learns of a folder when it reaches it: what looking it up found and, for a
+// folder found, what it holds. A folder that is refused or cannot be listed holds nothing.
+struct FolderVisit {
+  platform::FolderLookup lookup;
+  platform::FolderListing listing;
+};
+
+// Looks at one folder. Called from any thread.
+using FolderVisitor = std::function<FolderVisit(const std::filesystem::path&)>;
+
+// The system's folders.
+FolderVisit VisitFolder(const std::filesystem::path& folder);
+
+// Where the walk's folders come from.
+class FolderSource {
+ public:
+  virtual ~FolderSource() = default;
+  virtual FolderVisit Visit(const WalkFolder& folder) = 0;
+};
+
+// What the walk does with what it meets.
+class WalkSink {
+ public:
+  virtual ~WalkSink() = default;
+  // The walk enters a folder that holds these files, in the order listed. Returns whether the
+  // run goes on: after false no further folder is entered.
+  virtual bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> files) = 0;
+  // No folder exists where the walk expected one.
+  virtual void FolderMissing(const WalkFolder& folder) = 0;
+  // The tree walk has visited a subfolder, whether it entered it or not. Returns whether the
+  // run goes on.
+  virtual bool BetweenFolders() = 0;
+};
+
+// The start folder alone: counted and searched unless it is missing.
+void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& sink);
+
+// The start folder and every folder below it, depth-first and pre-order: a folder's own files
+// come before its subfolders, which are walked in the order they are listed. Links to folders
+// are followed, but each real folder is entered once per walk, by the first path that reaches
+// it, so link loops end and a tree of links costs no more than the folders it holds. A folder
+// that is missing when it is reached is reported; one the system refuses to look at is entered
+// and holds nothing. One path serves the whole walk, cut back on the way up, so the walk's
+// memory grows with the depth of the tree, never its square, and the call stack not at all.
+void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink);
+
+}  // namespace sorvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sorvane {
+
+// A fixed number of threads that run jobs, urgent jobs first and the last submitted of them
+// first, then the others in the order submitted. Jobs must not throw. Cancel drops the jobs not yet
+// started; the threads end once their running jobs return (jobs that must end early watch a cancel
+// flag of their own).
+class WorkerPool {
+ public:
+  using Job = std::function<void()>;
+
+  // Starts up to `threads` threads; fewer when the system refuses more (see Size).
+  explicit WorkerPool(unsigned threads);
+  ~WorkerPool();  // cancels and joins
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  std::size_t Size() const { return threads_.size(); }
+  void Submit(Job job, bool urgent);
+  // Submits the jobs in their order, waking one thread: each thread that takes a job wakes
+  // another while jobs are left, so the caller does not pay a wake-up for each.
+  void SubmitAll(std::vector<Job> jobs, bool urgent);
+  void Cancel();
+  // Waits at most `timeout` for every thread to end after Cancel; true once they all have.
+  bool WaitUntilEnded(std::chrono::milliseconds timeout);
+
+ private:
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable ended_;
+  std::deque<Job> urgent_;
+  std::deque<Job> normal_;
+  bool cancelled_ = false;
+  std::size_t running_ = 0;  // threads that have not left Work yet
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+
+#include "search/WalkOrder.h"
+
+namespace sorvane {
+
+// How a run spreads its disk work over threads. The window and the headless tool take the
+// defaults; tests choose.
+struct WorkerSettings {
+  // Worker threads that list folders and read files ahead of the walk; 0 means one per
+  // hardware thread. With 1 the whole run stays on the calling thread.
+  unsigned threads = 0;
+  // How long the calling thread waits for a worker's answer before it pumps events: one frame.
+  std::chrono::milliseconds frame{15};
+  // Looks at one folder; tests put a changing file system here.
+  FolderVisitor visitFolder = VisitFolder;
+};
+
+// The number of worker threads a run starts for the settings: at least 1, at most
+// kMaxWorkerThreads, which bounds what the workers' read buffers cost.
+inline constexpr unsigned kMaxWorkerThreads = 32;
+unsigned WorkerThreadCount(const WorkerSettings& settings);
+
+}  // namespace sorvane

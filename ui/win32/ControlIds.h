@@ -36,3 +36,6 @@ inline constexpr int IdOf(ControlId id) {
 
 // The identifiers run without gaps from the first control to the last.
 inline constexpr int kControlCount = IdOf(ControlId::curFileLbl) - IdOf(ControlId::Frame1) + 1;
+
+// The result list's context menu: one command a ResultAction, in kResultActions' order.
+inline constexpr int kResultMenuFirstCommand = 300;

@@ -81,6 +81,7 @@ frmMain::frmMain(WindowServices services) : services_(std::move(services)) {
   createWindow();
   buildLayout();
   setTabOrder();
+  connectResultActions();
 }
 
 frmMain::~frmMain() {
@@ -144,11 +145,22 @@ LRESULT frmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       onClose();
       return 0;
+    case WM_NOTIFY:
+      return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 void frmMain::onCommand(int id, int code) {
+  for (sorvane::ResultAction action : sorvane::kResultActions) {
+    if (id == ResultMenuCommand(action)) {
+      runResultAction(action);
+      return;
+    }
+  }
   switch (static_cast<ControlId>(id)) {
     case ControlId::SorvaneCmd:
       if (code == BN_CLICKED)
@@ -238,21 +250,10 @@ void frmMain::SorvaneCmdClick() {
     sorvane::SorvaneCmdClick(state_, *this);
 }
 
+// Enter on a row and the menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  HWND list = control(ControlId::resultLst);
-  const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
-  sorvane::SearchResult selected;
-  if (row != LB_ERR) {
-    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1,
-                      L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
-    // A Windows path's display text is its native text, so the row opens the very file.
-    selected.nativePath = std::filesystem::path(text);
-    selected.displayPath = FromWide(text);
-  }
   sorvane::OpenResult(
-      WindowText(control(ControlId::editorCmb)), row != LB_ERR ? &selected : nullptr,
+      WindowText(control(ControlId::editorCmb)), selectedResult(),
       [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
       *services_.editorLauncher);
 }

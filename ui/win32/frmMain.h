@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -12,12 +14,20 @@
 
 #include "platform/ProgramInfo.h"
 #include "platform/UserConfig.h"
+#include "search/ResultActions.h"
 #include "search/RunView.h"
+#include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "ui/FileManager.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Twips.h"
+
+// The command id of a result-menu item.
+inline int ResultMenuCommand(sorvane::ResultAction action) {
+  return kResultMenuFirstCommand + static_cast<int>(action);
+}
 
 // What the load handler learns about the running program. Tests point it at a temporary
 // program folder so that the settings file lands there.
@@ -30,15 +40,16 @@ struct ProgramFacts {
   std::function<void(HWND)> setIcon;
 };
 
-// The services behind the modal dialogs, the message box, the editor launch and the end of
-// the program. A null or empty member means the real one; tests pass doubles so that nothing
-// ever blocks on a modal dialog.
+// The services behind the modal dialogs, the message box, the editor launch, the end of the
+// program and the file manager. A null or empty member means the real one; tests pass doubles so
+// that nothing ever blocks on a modal dialog.
 struct WindowServices {
   FolderBrowser* folderBrowser = nullptr;
   FileChooser* fileChooser = nullptr;
   sorvane::EditorLauncher* editorLauncher = nullptr;
   std::function<void(const std::u16string&)> criticalMessage;
   std::function<void()> quit;
+  FileManager* fileManager = nullptr;
 };
 
 // The program's one window on the Windows API: its layout, the main window state and the
@@ -73,6 +84,13 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   const TwipScale& scale() const { return scale_; }
   // The colour the window gives a combo box's edit field now (orange while it flashes).
   COLORREF editBackground(ControlId box) const;
+
+  // The result list's context menu as it opens at a WM_CONTEXTMENU position (screen
+  // coordinates, or -1, -1 from the keyboard): the row under the pointer is selected first.
+  // Its items carry ResultMenuCommand ids; the caller destroys it.
+  HMENU prepareResultMenu(LPARAM position);
+  // The tip of a row of the result list, read from its file now.
+  std::u16string resultTipText(int row) const;
 
   // How long one second of the attention flash lasts, in milliseconds; tests shorten it.
   void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
@@ -132,6 +150,20 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   void onSize(WPARAM kind);
   void onActivate(WPARAM state);
   void onClose();
+  LRESULT onNotify(const NMHDR& header);
+  void onDropFiles(HDROP drop);
+
+  // The result list beyond the double-click: Enter, Ctrl+C, the context menu and the tips.
+  static LRESULT CALLBACK ResultListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
+  bool onResultListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void connectResultActions();
+  void showResultMenu(LPARAM position);
+  void runResultAction(sorvane::ResultAction action);
+  void relayToResultTip(UINT message, WPARAM wParam, LPARAM lParam);
+  int resultRowAt(POINT client) const;
+  const sorvane::SearchResult* selectedResult() const;
+  void copyText(const std::u16string& text);
 
   // Control handlers
   void SorvaneCmdClick();
@@ -161,8 +193,13 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
     std::u16string currentFile;
     bool labels = false;
     bool currentFileChanged = false;
-    std::vector<std::u16string> results;
+    std::vector<sorvane::SearchResult> results;
   } pending_;
+  // Every row of the result list, in its order: what a row opens and what its tip shows.
+  std::vector<sorvane::SearchResult> rows_;
+  HWND resultTip_ = nullptr;
+  int tipRow_ = -1;  // the row under the pointer
+  std::u16string tipText_;
   bool pumpedThisRun_ = false;
   DWORD lastPump_ = 0;
   bool resultsShownThisRun_ = false;
@@ -177,6 +214,7 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   std::unique_ptr<FolderBrowser> ownFolderBrowser_;
   std::unique_ptr<FileChooser> ownFileChooser_;
   std::unique_ptr<sorvane::EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<FileManager> ownFileManager_;
   WindowServices services_;
 
   HWND hwnd_ = nullptr;

@@ -53,7 +53,7 @@ void frmMain::ShowCurrentFile(const std::u16string& text) {
 }
 
 void frmMain::AppendResult(const sorvane::SearchResult& result) {
-  pending_.results.push_back(result.displayPath);
+  pending_.results.push_back(result);
 }
 
 // The list box's outer width, as the design measures it; the window's size is fixed, and the
@@ -126,8 +126,10 @@ void frmMain::showPendingResults() {
     return;
   HWND list = control(ControlId::resultLst);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (const std::u16string& path : pending_.results)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(path)));
+  for (sorvane::SearchResult& result : pending_.results) {
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(result.displayPath)));
+    rows_.push_back(std::move(result));
+  }
   pending_.results.clear();
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
@@ -251,6 +253,8 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 // An emptied list has no horizontal extent left from the last run.
 void frmMain::ClearResults() {
   pending_.results.clear();
+  rows_.clear();
+  tipRow_ = -1;
   HWND list = control(ControlId::resultLst);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_SETHORIZONTALEXTENT, 0, 0);

@@ -18,6 +18,7 @@ void WindowTest::SetUp() {
   services.editorLauncher = &launcher;
   services.criticalMessage = [this](const std::u16string& text) { messages.push_back(text); };
   services.quit = [this] { ++quitCalls; };
+  services.fileManager = &fileManager;
   makeWindow(services);
 }
 

@@ -62,6 +62,12 @@ class RecordingLauncher final : public sorvane::EditorLauncher {
   std::vector<struct Launch> launches;
 };
 
+class RecordingFileManager final : public FileManager {
+ public:
+  void ShowInFolder(const std::filesystem::path& file) override { shown.push_back(file); }
+  std::vector<std::filesystem::path> shown;
+};
+
 // The texts a test reads and writes, as the wide strings the controls hold.
 std::u16string U16(const std::wstring& text);
 std::wstring W(const std::u16string& text);
@@ -96,6 +102,7 @@ class WindowTest : public testing::Test {
   FakeFolderBrowser folderBrowser;
   FakeFileChooser fileChooser;
   RecordingLauncher launcher;
+  RecordingFileManager fileManager;
   std::vector<std::u16string> messages;
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;

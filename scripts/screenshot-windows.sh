@@ -3,12 +3,16 @@
 # a search of a small site whose files hold the text in GBK, UTF-8 and UTF-16LE. The inputs are
 # typed and picked with xdotool as a user would; the search text comes from the history list.
 #
-# Usage: scripts/screenshot-windows.sh [OUTPUT]   (default: docs/screenshot-windows.png)
+# With a second argument, "menu" or "tip", it shows the result list's context menu or a row's
+# tip instead of the plain window.
+#
+# Usage: scripts/screenshot-windows.sh [OUTPUT [menu|tip]]   (default: docs/screenshot-windows.png)
 # Needs: the Windows build (scripts/build-windows.sh), wine, xvfb, xdotool, imagemagick.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-$root/docs/screenshot-windows.png}
+shot=${2:-window}
 "$root/scripts/build-windows.sh" >/dev/null
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
@@ -48,7 +52,18 @@ xdotool key Return
 sleep 4  # the flash of an empty box would last three seconds
 sleep 2
 at 100 281                                      # select the third result
-xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
-sleep 1
+case $shot in
+  menu)  # a right-click on the second result
+    xdotool mousemove $((X + frame + 120)) $((Y + caption + 266)) click 3
+    sleep 1 ;;
+  tip)  # the pointer resting on the first result
+    xdotool mousemove $((X + frame + 120)) $((Y + caption + 252))
+    sleep 0.3
+    xdotool mousemove $((X + frame + 124)) $((Y + caption + 252))
+    sleep 2 ;;
+  *)
+    xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+    sleep 1 ;;
+esac
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$output"
 echo "wrote $output (${WIDTH}x$HEIGHT)"

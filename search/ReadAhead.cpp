@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -75,6 +76,18 @@ struct QueuedStep {
   std::size_t nameBytes;
 };
 
+// Most answers come within a few microseconds of being asked for: waiting that long costs less
+// than going to sleep and being woken, which costs the worker a system call too.
+bool SpinUntilDone(const FileJob& job) {
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  do {
+    if (job.done)
+      return true;
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
   constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
   std::size_t bytes = folder.native.size() * kUnit + folder.display.size() * 2 +
@@ -128,12 +141,17 @@ struct ReadAheadState {
   bool plannerDone = false;
   std::deque<QueuedStep> steps;
   std::size_t stepBytes = 0;
-  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not all taken yet
-  std::size_t frontTaken = 0;                            // answers of answers.front() taken
-  std::size_t filesAhead = 0;                            // answers not taken yet
+  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not taken yet
+  std::size_t filesAhead = 0;                            // the answers of those batches
   std::size_t listedBytes = 0;                           // of listings fetched ahead, not yet taken
   std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
+
+  // The view's thread takes the steps and the answers' batches a queue at a time, and then
+  // goes through them without the lock, which the planner and the workers also need.
+  std::deque<QueuedStep> viewSteps;
+  std::shared_ptr<const FileBatch> viewBatch;
+  std::size_t viewNext = 0;  // the next answer of viewBatch
 
   std::thread planner;
   std::unique_ptr<WorkerPool> pool;  // last: its threads end before the rest goes
@@ -459,38 +477,45 @@ bool ReadAhead::Start(const std::u16string& start, bool subfolders) {
 
 std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  std::unique_lock lock(s.mutex);
-  const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
-  if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
-    return std::nullopt;
-  QueuedStep queued = std::move(s.steps.front());
-  s.steps.pop_front();
-  s.stepBytes -= queued.nameBytes;
-  s.TookOne();
-  return std::move(queued.step);
+  if (s.viewSteps.empty()) {
+    std::unique_lock lock(s.mutex);
+    const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
+    if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
+      return std::nullopt;
+    s.viewSteps.swap(s.steps);
+    s.stepBytes = 0;
+    s.TookOne();
+  }
+  WalkStep step = std::move(s.viewSteps.front().step);
+  s.viewSteps.pop_front();
+  return step;
 }
 
 std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
                                                     const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  std::unique_lock lock(s.mutex);
-  const auto queued = [&s] { return s.filesAhead > 0 || s.plannerDone; };
-  if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.filesAhead == 0)
-    return std::nullopt;
-  const std::shared_ptr<const FileBatch> batch = s.answers.front();
-  const std::size_t i = s.frontTaken++;
-  if (s.frontTaken == batch->Size()) {
+  if (!s.viewBatch || s.viewNext == s.viewBatch->Size()) {
+    s.viewBatch.reset();
+    std::unique_lock lock(s.mutex);
+    const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
+    if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
+      return std::nullopt;
+    s.viewBatch = std::move(s.answers.front());
     s.answers.pop_front();
-    s.frontTaken = 0;
+    s.viewNext = 0;
+    s.filesAhead -= s.viewBatch->Size();
+    s.TookOne();
   }
-  --s.filesAhead;
-  assert(batch->Path(i) == file.nativePath.native());
+  const std::size_t i = s.viewNext++;
+  assert(s.viewBatch->Path(i) == file.nativePath.native());
   (void)file;
-  s.TookOne();
-  FileJob& job = batch->jobs[i];
-  const auto answered = [&job] { return job.done.load(); };
-  if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
-    return std::nullopt;
+  FileJob& job = s.viewBatch->jobs[i];
+  if (!SpinUntilDone(job)) {
+    std::unique_lock lock(s.mutex);
+    const auto answered = [&job] { return job.done.load(); };
+    if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
+      return std::nullopt;
+  }
   return job.found;
 }
 

@@ -307,8 +307,9 @@ void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i) {
   std::optional<Decoding> found;
   if (!cancelled) {
     try {
-      found = matcher.FileContainsText(std::filesystem::path(batch.Path(i)),
-                                       [this] { return !cancelled; });
+      found = matcher.FileContainsText(
+          std::filesystem::path(batch.Path(i)), [this] { return !cancelled; },
+          platform::FileOrigin::Listed);
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "search/Decoding.h"
 
 namespace sorvane {
@@ -35,8 +36,10 @@ class TextMatcher {
   // false the file is abandoned and counts as no match. A file that cannot be opened or read
   // to its end does not match, and neither does an empty one. An empty text is found, first in
   // the UTF-16LE decoding, in any file whose first bytes can be read: only those are read.
-  std::optional<Decoding> FileContainsText(const std::filesystem::path& file,
-                                           const std::function<bool()>& keepGoing) const;
+  // origin tells whether file was listed as a regular file (see platform::FileReader).
+  std::optional<Decoding> FileContainsText(
+      const std::filesystem::path& file, const std::function<bool()>& keepGoing,
+      platform::FileOrigin origin = platform::FileOrigin::Anywhere) const;
 
  private:
   struct Impl;

@@ -29,7 +29,8 @@ HANDLE OpenRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileReader::FileReader(const std::filesystem::path& path)
+// The file's kind is checked on the handle's own information whatever the origin.
+FileReader::FileReader(const std::filesystem::path& path, FileOrigin /*origin*/)
     : handle_(reinterpret_cast<std::intptr_t>(OpenRegularFile(path))) {}
 
 FileReader::~FileReader() {

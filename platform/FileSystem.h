@@ -77,6 +77,10 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   bool IsOpen() const;
+  // Tells the system the whole file is to be read soon, so that its reading can start before
+  // Read asks. Out of the page cache, a thread that opens a few files and tells each keeps
+  // the disk busy with several of them at once.
+  void WillRead();
   // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(char* buffer, std::size_t size);
 

@@ -255,6 +255,11 @@ std::optional<Decoding> TextMatcher::FileContainsText(const std::filesystem::pat
                                                       const std::function<bool()>& keepGoing,
                                                       platform::FileOrigin origin) const {
   platform::FileReader reader(file, origin);
+  return FileContainsText(reader, keepGoing);
+}
+
+std::optional<Decoding> TextMatcher::FileContainsText(
+    platform::FileReader& reader, const std::function<bool()>& keepGoing) const {
   if (!reader.IsOpen())
     return std::nullopt;
   if (impl_->needles.text.empty()) {

@@ -40,6 +40,9 @@ class TextMatcher {
   std::optional<Decoding> FileContainsText(
       const std::filesystem::path& file, const std::function<bool()>& keepGoing,
       platform::FileOrigin origin = platform::FileOrigin::Anywhere) const;
+  // The same for a file already opened, read from its start.
+  std::optional<Decoding> FileContainsText(platform::FileReader& reader,
+                                           const std::function<bool()>& keepGoing) const;
 
  private:
   struct Impl;

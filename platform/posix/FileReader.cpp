@@ -53,6 +53,11 @@ bool FileReader::IsOpen() const {
   return handle_ != kClosed;
 }
 
+void FileReader::WillRead() {
+  if (IsOpen())
+    (void)posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_WILLNEED);
+}
+
 std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   if (!IsOpen())
     return -1;

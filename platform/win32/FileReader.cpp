@@ -42,6 +42,10 @@ bool FileReader::IsOpen() const {
   return handle_ != kClosed;
 }
 
+// The file is opened for a sequential scan, which has the cache manager read ahead of each
+// read; Windows has no hint for a whole file to come.
+void FileReader::WillRead() {}
+
 std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   if (!IsOpen())
     return -1;

@@ -71,7 +71,7 @@ const char* UsageText() {
          "  --subfolders  search the folders inside FOLDER as well\n"
          "  --threads N   list folders and read files on N threads; 1 keeps the search on one\n"
          "                thread. The output is the same for any N. Default: the hardware\n"
-         "                threads but 2, from 2 to 12\n"
+         "                threads but 2, from 2 to 8\n"
          "  --help        show this text and exit\n"
          "  --version     show the version and exit\n"
          "  --            the words after it are FOLDER, EXTLIST and TEXT, even if they begin\n"

@@ -7,13 +7,15 @@ namespace sorvane {
 
 namespace {
 
-// Two, so that even on a small machine one file's disk wait overlaps another's. Beyond 12 a
-// warm search gets slower, not faster: the workers wait on the kernel's lock of the process's
-// open files and on waking one another. On 15 hardware threads, 55,010 files in the page
-// cache: 11 workers 108 ms, 12 106 ms, 13 128 ms, 15 132-147 ms. A cold search wants the
-// most workers (15: 1.03 s, 13: 1.11 s, 8: 1.22 s), but not as much as a warm one wants 12.
+// Two, so that even on a small machine one file's disk wait overlaps another's. Beyond 8 a
+// warm search gets no faster, and slower on a machine busy with other work: the workers wait
+// on the kernel's lock of the process's open files and on waking one another, and a worker
+// or the planner put off by the scheduler holds up the answers behind it. On 15 hardware
+// threads, 55,010 files in the page cache, other work on 5-6 of them: 8 workers 131 ms, 10
+// 148 ms, 12 148 ms (rg 130-135 ms). Out of the page cache more workers help less since a
+// job's files are fetched together: 8 workers 1.13 s, 12 1.07 s (rg 1.22 s).
 constexpr unsigned kFewestDefaultWorkers = 2;
-constexpr unsigned kMostDefaultWorkers = 12;
+constexpr unsigned kMostDefaultWorkers = 8;
 constexpr unsigned kThreadsBesideWorkers = 2;  // the planner and the calling thread
 
 }  // namespace

@@ -24,7 +24,7 @@ inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
 
 // The workers a run starts unless told: the hardware threads but the two that the planner and
-// the calling thread keep busy, at least 2 and at most 12.
+// the calling thread keep busy, at least 2 and at most 8.
 unsigned DefaultWorkerThreads();
 
 }  // namespace sorvane

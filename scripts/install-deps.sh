@@ -16,7 +16,9 @@ test_packages=(
   libgtest-dev libgmock-dev googletest   # GoogleTest (its sources also build the Windows tests)
   g++-mingw-w64-x86-64-posix             # cross-compiles the core and its tests for Windows
   binutils-mingw-w64-x86-64              # windres, for the Windows resource script
-  wine wine64                            # runs the Windows tests
+  wine wine64                            # runs the Windows program and its tests
+  fonts-wine                             # Wine's own fonts (window captions, dialogs)
+  xvfb                                   # a virtual X display for the Windows window under Wine
   locales                                # a Chinese locale, so Wine runs on code page 936
   dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
   desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons

@@ -1,50 +1,28 @@
 #!/usr/bin/env bash
-# Cross-compiles the core and its GoogleTest tests for Windows with mingw-w64, compiles the
-# resource script with windres, and runs every test executable under Wine in a fresh prefix
-# whose ANSI code page is 936 (Simplified Chinese). Exits non-zero when a test fails.
+# Cross-builds the Windows program, the core and their GoogleTest tests with mingw-w64
+# (scripts/build-windows.sh), and runs every test executable under Wine in a fresh prefix whose
+# ANSI code page is 936 (Simplified Chinese), on a virtual X display for the window tests.
+# Exits non-zero when a test fails.
 #
-# Usage: scripts/test-windows.sh            (build folder: build/mingw, or $SORVANE_WINDOWS_BUILD)
-# Needs: g++-mingw-w64-x86-64-posix, binutils-mingw-w64-x86-64, wine, wine64, locales, googletest.
+# Usage: scripts/test-windows.sh            (build folder: build/windows)
+# Needs: g++-mingw-w64-x86-64-posix, binutils-mingw-w64-x86-64, wine, wine64, fonts-wine,
+# locales, xvfb, googletest.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${SORVANE_WINDOWS_BUILD:-$root/build/mingw}
+build=$root/build/windows
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-wine.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko installer dialogs while the prefix is made; nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 echo "== Building for Windows in $build"
-cmake -S "$root" -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Debug \
-  -DSORVANE_BUILD_UI=OFF -DSORVANE_BUILD_BENCH=OFF \
-  -DSORVANE_WARNINGS_AS_ERRORS="${SORVANE_WARNINGS_AS_ERRORS:-ON}" >/dev/null
-cmake --build "$build"
+"$root/scripts/build-windows.sh" all
 
-echo "== Compiling the resource script with windres"
-x86_64-w64-mingw32-windres -O coff -i "$build/resources/sorvane.rc" -o "$work/sorvane.res.o"
-echo "resource script compiled: $(stat -c %s "$work/sorvane.res.o") bytes"
-
-# Code page 936 comes from the locale Wine starts in. The zh_CN.UTF-8 locale is compiled into
-# the scratch folder (LOCPATH), so the system's locales stay as they are; UTF-8 keeps Chinese
-# file names intact on the Unix side.
-echo "== Preparing a Wine prefix with code page 936"
-mkdir -p "$work/locale"
-localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
-  [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || { echo "localedef zh_CN.UTF-8 failed" >&2; exit 1; }
-export LOCPATH=$work/locale
-{ export LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself cannot load it; Wine can
-unset LANGUAGE
-wineboot --init >/dev/null 2>&1
-wineserver -w
+echo "== Preparing a Wine prefix with code page 936 and a virtual display"
+. "$root/scripts/wine-session.sh"
+trap wine_session_end EXIT
+wine_session_begin
+work=$wine_work
+echo "display $DISPLAY, prefix $WINEPREFIX"
 
 # Unix links, which Wine shows as reparse points (its CreateSymbolicLinkW makes none).
 links=$work/links

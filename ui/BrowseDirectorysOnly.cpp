@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-#include "ui/Blanks.h"
+#include "platform/ProgramInfo.h"
+#include "ui/shared/Pickers.h"
 
 // Qt's folder dialog shows the selected folder's path itself, so no status-line callback is
 // needed to keep the user informed while the selection moves.
@@ -13,7 +14,11 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& ini
 
 QString BrosweCmdClick(QWidget* owner, const QString& boxText, const QString& programFolder,
                        FolderDialog& dialog) {
-  const QString initial = TrimBlanks(boxText).isEmpty() ? programFolder : boxText;
-  const QString chosen = BrowseForFolder(owner, kFolderBrowserTitle.toString(), initial, dialog);
-  return TrimBlanks(chosen).isEmpty() ? initial : chosen;
+  const auto choose = [&](const std::u16string& initial) {
+    return BrowseForFolder(owner, kFolderBrowserTitle.toString(),
+                           QString::fromStdU16String(initial), dialog)
+        .toStdU16String();
+  };
+  return QString::fromStdU16String(
+      sorvane::BrosweCmdClick(boxText.toStdU16String(), programFolder.toStdU16String(), choose));
 }

@@ -4,10 +4,12 @@
 #include <QStringView>
 
 #include "ui/Dialogs.h"
+#include "ui/shared/Pickers.h"
 
 class QWidget;
 
-inline constexpr QStringView kFolderBrowserTitle = u"选择一个目录：";
+inline constexpr QStringView kFolderBrowserTitle{sorvane::kFolderBrowserTitleText.data(),
+                                                 sorvane::kFolderBrowserTitleText.size()};
 
 // Shows the folder dialog over owner, opening on initialDir. Returns the chosen file-system
 // folder with the system's separators, or an empty string when the user cancels.

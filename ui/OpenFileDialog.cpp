@@ -4,6 +4,7 @@
 #include <QOperatingSystemVersion>
 
 #include "ui/Blanks.h"
+#include "ui/shared/Pickers.h"
 
 QString EditorFilters() {
   // "*.*" means every file only on Windows; elsewhere it would hide names without a dot, and
@@ -21,11 +22,11 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& filters, const QString
 
 void BrowseEditorCmdClick(QWidget* owner, const std::function<void(const QString&)>& setEditorText,
                           const std::function<void()>& saveHistory, FileDialog& dialog) {
-  const QString chosen =
-      ShowOpenFileDialog(owner, EditorFilters(), kEditorDialogTitle.toString(), dialog);
-  if (chosen.isEmpty()) {
-    return;
-  }
-  setEditorText(chosen);
-  saveHistory();
+  const auto choose = [&] {
+    return ShowOpenFileDialog(owner, EditorFilters(), kEditorDialogTitle.toString(), dialog)
+        .toStdU16String();
+  };
+  sorvane::BrowseEditorCmdClick(
+      choose, [&](const std::u16string& path) { setEditorText(QString::fromStdU16String(path)); },
+      saveHistory);
 }

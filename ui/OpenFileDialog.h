@@ -6,10 +6,12 @@
 #include <QStringView>
 
 #include "ui/Dialogs.h"
+#include "ui/shared/Pickers.h"
 
 class QWidget;
 
-inline constexpr QStringView kEditorDialogTitle = u"选择编辑器";
+inline constexpr QStringView kEditorDialogTitle{sorvane::kEditorDialogTitleText.data(),
+                                                sorvane::kEditorDialogTitleText.size()};
 
 // The editor dialog's filters, "程序" then "所有文件". Where programs carry no extension
 // (every system but Windows) both offer every file.

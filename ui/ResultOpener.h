@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "search/SearchResult.h"
-#include "ui/EditorLauncher.h"
+#include "ui/shared/EditorLauncher.h"
 
 // The double-click on the result list.
 //
@@ -17,4 +17,4 @@
 // result's native path as its one argument. A failure to start is not reported.
 void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
-                EditorLauncher& launcher);
+                sorvane::EditorLauncher& launcher);

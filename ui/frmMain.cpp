@@ -50,7 +50,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     services_.fileDialog = ownFileDialog_.get();
   }
   if (!services_.editorLauncher) {
-    ownEditorLauncher_ = std::make_unique<ProcessEditorLauncher>();
+    ownEditorLauncher_ = std::make_unique<sorvane::ProcessEditorLauncher>();
     services_.editorLauncher = ownEditorLauncher_.get();
   }
   if (!services_.fileManager) {

@@ -21,8 +21,8 @@
 #include "settings/HistoryBox.h"
 #include "ui/ComboHistoryBox.h"
 #include "ui/Dialogs.h"
-#include "ui/EditorLauncher.h"
 #include "ui/FileManager.h"
+#include "ui/shared/EditorLauncher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,7 +50,7 @@ struct ProgramFacts {
 struct WindowServices {
   FolderDialog* folderDialog = nullptr;
   FileDialog* fileDialog = nullptr;
-  EditorLauncher* editorLauncher = nullptr;
+  sorvane::EditorLauncher* editorLauncher = nullptr;
   FileManager* fileManager = nullptr;
   std::function<void(const QString&)> criticalMessage;
   std::function<void()> quit;
@@ -182,7 +182,7 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::Progres
   // Services: the injected ones, or the real ones owned here.
   std::unique_ptr<FolderDialog> ownFolderDialog_;
   std::unique_ptr<FileDialog> ownFileDialog_;
-  std::unique_ptr<EditorLauncher> ownEditorLauncher_;
+  std::unique_ptr<sorvane::EditorLauncher> ownEditorLauncher_;
   std::unique_ptr<FileManager> ownFileManager_;
   WindowServices services_;
 

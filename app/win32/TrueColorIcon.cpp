@@ -1,10 +1,6 @@
-#include "app/TrueColorIcon.h"
-
-#include <windows.h>
+#include "app/win32/TrueColorIcon.h"
 
 #include <shellapi.h>
-
-#include <QWidget>
 
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -14,20 +10,18 @@
 namespace {
 
 std::u16string IconSource(const std::u16string& file) {
-  if (!file.empty() && platform::PathExists(platform::NativePath(file))) {
+  if (!file.empty() && platform::PathExists(platform::NativePath(file)))
     return file;
-  }
-  return AppDirFrom(platform::ProgramFolder()) + platform::ExecutableName() + u".exe";
+  return sorvane::AppDirFrom(platform::ProgramFolder()) + platform::ExecutableName() + u".exe";
 }
 
 }  // namespace
 
 // The wide-character calls take any path the file system allows, not only ANSI ones.
-void SetTrueColorIcon(QWidget& window, const std::u16string& file, int iconIndex) {
+void SetTrueColorIcon(HWND window, const std::u16string& file, int iconIndex) {
   const std::u16string path = IconSource(file);
   const std::wstring source(path.begin(), path.end());
   HINSTANCE module = GetModuleHandleW(source.c_str());
   HICON icon = ExtractIconW(module, source.c_str(), static_cast<UINT>(iconIndex));
-  const auto handle = reinterpret_cast<HWND>(window.winId());
-  SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "ui/Dialogs.h"
-#include "ui/EditorLauncher.h"
 #include "ui/FileManager.h"
+#include "ui/shared/EditorLauncher.h"
 
 // The doubles of the window's modal dialogs, of the editor launch and of the file manager, shared
 // by the window and opener tests, so that nothing ever blocks on a dialog or starts a real program
@@ -53,7 +53,7 @@ class FakeFileDialog final : public FileDialog {
 };
 
 // Records each editor launch instead of starting a process; every launch succeeds.
-class RecordingLauncher final : public EditorLauncher {
+class RecordingLauncher final : public sorvane::EditorLauncher {
  public:
   struct Launch {
     std::filesystem::path editor;

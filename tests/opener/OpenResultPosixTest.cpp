@@ -16,8 +16,8 @@
 #include "search/SearchResult.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/RowName.h"
-#include "ui/EditorLauncher.h"
 #include "ui/ResultOpener.h"
+#include "ui/shared/EditorLauncher.h"
 
 namespace sorvane {
 
@@ -156,7 +156,7 @@ class RealEditorTest : public OpenerFolder, public testing::WithParamInterface<R
 
 TEST_P(RealEditorTest, ResultPathArrivesAsOneUnchangedArgument) {
   const SearchResult result{folder_ / GetParam().fileName, u"(shown text is not used)"};
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
 
   OpenResult(
       Text(" {dir}/fake-editor"), &result, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
   WriteFile(folder_ / "quick-editor", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(folder_ / "quick-editor", fs::perms::owner_all);
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
 
   ASSERT_TRUE(launcher.Launch(folder_ / "quick-editor", folder_ / "opened"));
   ASSERT_TRUE(WaitForFile(folder_ / "opened"));
@@ -192,7 +192,7 @@ TEST_F(OpenerFolder, LaunchLeavesNoChildBehind) {
 
 TEST_F(OpenerFolder, EditorThatCannotStartIsNotReported) {
   // An ordinary file passes the check but is not executable.
-  ProcessEditorLauncher launcher;
+  sorvane::ProcessEditorLauncher launcher;
   EXPECT_FALSE(launcher.Launch(folder_ / "editor", result_.nativePath));
   OpenResult(
       Text("{dir}/editor"), &result_, [this] { ++flashes_; }, [this] { ++saves_; }, launcher);

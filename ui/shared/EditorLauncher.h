@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-// Starts the editor on an opened result. The window uses ProcessEditorLauncher; tests can
+namespace sorvane {
+
+// Starts the editor on an opened result. The windows use ProcessEditorLauncher; tests can
 // record the calls instead.
 class EditorLauncher {
  public:
@@ -14,9 +16,12 @@ class EditorLauncher {
   virtual bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) = 0;
 };
 
-// Starts the editor from its program path and an argument vector, both in native form, so a
-// name that is not valid in the system's encoding still reaches the editor byte for byte.
+// Starts the editor through the system's process start (platform::StartDetached), both paths
+// in native form, so a name that is not valid in the system's encoding still reaches the
+// editor unchanged.
 class ProcessEditorLauncher final : public EditorLauncher {
  public:
   bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override;
 };
+
+}  // namespace sorvane

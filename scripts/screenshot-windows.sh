@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot-windows.png: the Windows program under Wine on a virtual display, after
+# a search of a small site whose files hold the text in GBK, UTF-8 and UTF-16LE. The inputs are
+# typed and picked with xdotool as a user would; the search text comes from the history list.
+#
+# Usage: scripts/screenshot-windows.sh [OUTPUT]   (default: docs/screenshot-windows.png)
+# Needs: the Windows build (scripts/build-windows.sh), wine, xvfb, xdotool, imagemagick.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+output=${1:-$root/docs/screenshot-windows.png}
+"$root/scripts/build-windows.sh" >/dev/null
+. "$root/scripts/wine-session.sh"
+trap wine_session_end EXIT
+wine_session_begin
+
+site=$WINEPREFIX/drive_c/site app=$WINEPREFIX/drive_c/sorvane
+mkdir -p "$site/templates" "$site/lib" "$site/css" "$app"
+cp "$root/build/windows/sorvane.exe" "$app/"
+printf '<?php echo "\xB5\xC7\xC2\xBC"; // GBK\n' >"$site/index.php"
+printf '<?php $title = "\xE7\x99\xBB\xE5\xBD\x95"; // UTF-8\n' >"$site/login.php"
+printf '\xFF\xFE<\x00h\x00>\x00\x7B\x76\x55\x5F' >"$site/templates/header.tpl"  # UTF-16LE
+printf 'var label = "\xE7\x99\xBB\xE5\xBD\x95";\n' >"$site/lib/auth.js"
+printf 'body { margin: 0; }\n' >"$site/css/site.css"
+printf '<?php // nothing here\n' >"$site/about.php"
+# 登录 in the search history, as the program writes it (code page 936).
+printf '[Pattern]\r\n01=\xB5\xC7\xC2\xBC\r\n' >"$app/sorvane.ini"
+
+(cd "$app" && wine sorvane.exe >/dev/null 2>&1 &)
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "Sorvane ver 2.5.1" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Wine draws the frame itself: the client area (624 x 451 at 96 dpi) sits inside it.
+frame=$(((WIDTH - 624) / 2))
+caption=$((HEIGHT - 451 - frame))
+at() { xdotool mousemove $((X + frame + $1)) $((Y + caption + $2)) click 1; sleep 0.4; }
+
+at 200 35 && xdotool key ctrl+a && xdotool type --delay 15 'C:\site'
+at 496 33                                       # 子目录
+at 200 91 && xdotool type --delay 15 'php,js,css,tpl'
+at 200 147 && xdotool key Down                  # the search text from the history
+xdotool key Return
+sleep 4  # the flash of an empty box would last three seconds
+sleep 2
+at 100 281                                      # select the third result
+xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+sleep 1
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$output"
+echo "wrote $output (${WIDTH}x$HEIGHT)"

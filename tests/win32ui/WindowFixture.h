@@ -1,0 +1,102 @@
+#pragma once
+
+// A real main window created in the test process on the Windows API and driven by messages,
+// with doubles for both dialogs, the editor launch, the message box and the end of the program.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/windows/TempFolder.h"
+#include "ui/shared/EditorLauncher.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/frmMain.h"
+
+class FakeFolderBrowser final : public FolderBrowser {
+ public:
+  std::u16string BrowseForFolder(HWND owner, const std::u16string& title,
+                                 const std::u16string& initialDir) override {
+    calls.push_back({owner, title, initialDir});
+    return answer;
+  }
+  struct Call {
+    HWND owner;
+    std::u16string title;
+    std::u16string initialDir;
+  };
+  std::vector<Call> calls;
+  std::u16string answer;  // empty: a cancel
+};
+
+class FakeFileChooser final : public FileChooser {
+ public:
+  std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
+                                    const std::u16string& title) override {
+    calls.push_back({owner, filter, title});
+    return answer;
+  }
+  struct Call {
+    HWND owner;
+    std::u16string filter;
+    std::u16string title;
+  };
+  std::vector<Call> calls;
+  std::u16string answer;  // empty: a cancel
+};
+
+class RecordingLauncher final : public sorvane::EditorLauncher {
+ public:
+  struct Launch {
+    std::filesystem::path editor;
+    std::filesystem::path file;
+  };
+  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
+    launches.push_back({editor, file});
+    return true;
+  }
+  std::vector<struct Launch> launches;
+};
+
+// The texts a test reads and writes, as the wide strings the controls hold.
+std::u16string U16(const std::wstring& text);
+std::wstring W(const std::u16string& text);
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A shown window with these services, loaded from the program folder.
+  void makeWindow(WindowServices services);
+
+  HWND control(ControlId id) const { return window->control(id); }
+  std::u16string text(ControlId id) const;
+  void setText(ControlId id, const std::u16string& text);
+  // BM_CLICK, as a user's click on the button; returns when its handler has.
+  void click(ControlId id);
+  std::vector<std::u16string> results() const;
+  // Handles the messages waiting in the thread's queue.
+  static void handlePendingMessages();
+
+  // Fills the three search inputs and presses the search button; returns when the run ended.
+  void search(const std::u16string& folder, const std::u16string& filter,
+              const std::u16string& pattern);
+
+  // A file below the test's folder "tree", with its folders; returns its path.
+  std::filesystem::path writeFile(const std::wstring& relativePath, const std::string& bytes);
+  std::filesystem::path tree() const { return temp.path() / L"tree"; }
+  std::filesystem::path programFolder() const { return temp.path() / L"program"; }
+  std::u16string treeText() const { return U16(tree().native()); }
+
+  sorvane::test::TempFolder temp;
+  FakeFolderBrowser folderBrowser;
+  FakeFileChooser fileChooser;
+  RecordingLauncher launcher;
+  std::vector<std::u16string> messages;
+  int quitCalls = 0;
+  std::unique_ptr<frmMain> window;
+};

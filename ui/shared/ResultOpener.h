@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "search/SearchResult.h"
+#include "ui/shared/EditorLauncher.h"
+
+namespace sorvane {
+
+// The double-click on the result list, for every window.
+//
+// editorText is the editor box's untrimmed text; selected is the first selected result, or
+// nullptr when none is selected. When the text trimmed of blanks names no ordinary file (a
+// folder, a missing, hidden or system file, or nothing at all), flashEditor is called and
+// nothing else happens. Otherwise saveHistory runs (it stores the box's untrimmed text), and
+// then, when a result is selected, the editor named by the trimmed text is started with the
+// result's native path as its one argument. A failure to start is not reported.
+void OpenResult(const std::u16string& editorText, const SearchResult* selected,
+                const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
+                EditorLauncher& launcher);
+
+}  // namespace sorvane

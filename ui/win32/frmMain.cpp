@@ -1,0 +1,287 @@
+#include "ui/win32/frmMain.h"
+
+#include <string>
+
+#include "platform/PathText.h"
+#include "search/RunControl.h"
+#include "settings/SettingsFile.h"
+#include "sorvane/Version.h"
+#include "ui/shared/Pickers.h"
+#include "ui/shared/ResultOpener.h"
+#include "ui/win32/ComboHistoryBox.h"
+#include "ui/win32/OpenFileDialog.h"
+#include "ui/win32/WideText.h"
+
+using sorvane::InputBox;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"SorvaneFrmMain";
+// A sizable border (which snaps back), a minimise button and no maximise button.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+constexpr std::int16_t kFlashSeconds = 3;
+
+std::u16string ProgramCaption() {
+  const auto number = [](int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  const std::string product = SORVANE_PRODUCT_NAME;
+  return std::u16string(product.begin(), product.end()) + u" ver " + number(SORVANE_VERSION_MAJOR) +
+         u"." + number(SORVANE_VERSION_MINOR) + u"." + number(SORVANE_VERSION_REVISION);
+}
+
+void RegisterWindowClass(WNDPROC windowProc) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), kWindowClass, &windowClass))
+    return;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+}
+
+// The design's client area, 9360 x 6765 twips, with the window's frame around it.
+SIZE OuterSize(const TwipScale& scale) {
+  RECT rect{0, 0, scale.Pixels(9360), scale.Pixels(6765)};
+  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int WindowDpi(HWND window) {
+  HDC dc = GetDC(window);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+frmMain::frmMain(WindowServices services) : services_(std::move(services)) {
+  if (!services_.folderBrowser) {
+    ownFolderBrowser_ = std::make_unique<SystemFolderBrowser>();
+    services_.folderBrowser = ownFolderBrowser_.get();
+  }
+  if (!services_.fileChooser) {
+    ownFileChooser_ = std::make_unique<SystemFileChooser>();
+    services_.fileChooser = ownFileChooser_.get();
+  }
+  if (!services_.editorLauncher) {
+    ownEditorLauncher_ = std::make_unique<sorvane::ProcessEditorLauncher>();
+    services_.editorLauncher = ownEditorLauncher_.get();
+  }
+  if (!services_.quit)
+    services_.quit = [] { PostQuitMessage(0); };
+  flashBrush_ = CreateSolidBrush(RGB(255, 128, 0));
+  createWindow();
+  buildLayout();
+  setTabOrder();
+}
+
+frmMain::~frmMain() {
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  DeleteObject(font_);
+  DeleteObject(flashBrush_);
+}
+
+// The window is made with the design caption and centred on the work area.
+void frmMain::createWindow() {
+  RegisterWindowClass(&frmMain::WindowProc);
+  CreateWindowExW(0, kWindowClass, L"Sorvane", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  scale_ = TwipScale(WindowDpi(hwnd_));
+  fixedSize_ = OuterSize(scale_);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - fixedSize_.cx) / 2,
+               work.top + (work.bottom - work.top - fixedSize_.cy) / 2, fixedSize_.cx,
+               fixedSize_.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window's state is attached with its first message and reached from then on through
+// GWLP_USERDATA.
+LRESULT CALLBACK frmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<frmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr)
+    return DefWindowProcW(window, message, wParam, lParam);
+  return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT frmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CTLCOLOREDIT:
+      return onEditColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CTLCOLORSTATIC:
+      return onStaticColour(reinterpret_cast<HDC>(wParam));
+    case WM_CTLCOLORLISTBOX:
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IdOf(ControlId::resultLst))
+        return onListColour(reinterpret_cast<HDC>(wParam));
+      break;
+    case DM_GETDEFID:
+      return MAKELRESULT(IdOf(ControlId::SorvaneCmd), DC_HASDEFID);
+    case WM_SIZE:
+      onSize(wParam);
+      return 0;
+    case WM_ACTIVATE:
+      onActivate(wParam);
+      return 0;
+    case WM_CLOSE:
+      onClose();
+      return 0;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void frmMain::onCommand(int id, int code) {
+  switch (static_cast<ControlId>(id)) {
+    case ControlId::SorvaneCmd:
+      if (code == BN_CLICKED)
+        SorvaneCmdClick();
+      break;
+    case ControlId::AllFolderChk:
+      if (code == BN_CLICKED)
+        sorvane::AllFolderChkClick(state_);
+      break;
+    case ControlId::resultLst:
+      if (code == LBN_DBLCLK)
+        resultLstDblClick();
+      break;
+    case ControlId::BrosweCmd:
+      if (code == BN_CLICKED)
+        BrosweCmdClick();
+      break;
+    case ControlId::BrowseEditorCmd:
+      if (code == BN_CLICKED)
+        BrowseEditorCmdClick();
+      break;
+    default:
+      break;
+  }
+}
+
+// Window managers and the system may resize a window whatever its frame says; in its normal
+// state it snaps back to the fixed size.
+void frmMain::onSize(WPARAM kind) {
+  if (kind != SIZE_RESTORED)
+    return;
+  RECT rect{};
+  GetWindowRect(hwnd_, &rect);
+  if (rect.right - rect.left != fixedSize_.cx || rect.bottom - rect.top != fixedSize_.cy) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, fixedSize_.cx, fixedSize_.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// The focus comes back to the control that had it when the window was left.
+void frmMain::onActivate(WPARAM state) {
+  if (LOWORD(state) == WA_INACTIVE) {
+    focusOnDeactivate_ = GetFocus();
+  } else if (focusOnDeactivate_ && IsChild(hwnd_, focusOnDeactivate_)) {
+    SetFocus(focusOnDeactivate_);
+  }
+}
+
+// Closing ends the program at once, even in the middle of a search: the run is told to stop,
+// every nested loop is left, and nothing is saved.
+void frmMain::onClose() {
+  closing_ = true;
+  state_.Idle = true;
+  ShowWindow(hwnd_, SW_HIDE);
+  services_.quit();
+}
+
+void frmMain::Load(const ProgramFacts& facts) {
+  programFolder_ = platform::DisplayText(facts.programFolder);
+  AppDir = sorvane::AppDirFrom(programFolder_);
+  SetText(hwnd_, ProgramCaption());
+  IniPath =
+      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
+  if (facts.setIcon)
+    facts.setIcon(hwnd_);
+  HistoryMax = 15;
+  SetText(control(ControlId::folderCmb), AppDir);
+  state_.SearchSubfolders = false;
+  state_.Idle = true;
+
+  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
+      pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
+  sorvane::LoadHistories(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath,
+                         HistoryMax);
+}
+
+void frmMain::Show() {
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  SetFocus(control(ControlId::sorvaneCmb));
+}
+
+void frmMain::SorvaneCmdClick() {
+  // Messages still delivered while a closed window winds its run down must not start another.
+  if (!closing_)
+    sorvane::SorvaneCmdClick(state_, *this);
+}
+
+void frmMain::resultLstDblClick() {
+  HWND list = control(ControlId::resultLst);
+  const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  sorvane::SearchResult selected;
+  if (row != LB_ERR) {
+    std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1,
+                      L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+    // A Windows path's display text is its native text, so the row opens the very file.
+    selected.nativePath = std::filesystem::path(text);
+    selected.displayPath = FromWide(text);
+  }
+  sorvane::OpenResult(
+      WindowText(control(ControlId::editorCmb)), row != LB_ERR ? &selected : nullptr,
+      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      *services_.editorLauncher);
+}
+
+void frmMain::BrosweCmdClick() {
+  const auto browse = [this](const std::u16string& initial) {
+    return services_.folderBrowser->BrowseForFolder(
+        hwnd_, std::u16string(sorvane::kFolderBrowserTitleText), initial);
+  };
+  const std::u16string chosen =
+      sorvane::BrosweCmdClick(WindowText(control(ControlId::folderCmb)), programFolder_, browse);
+  if (!closing_)
+    SetText(control(ControlId::folderCmb), chosen);
+}
+
+// A window closed while the dialog was open has ended the program: nothing is saved.
+void frmMain::BrowseEditorCmdClick() {
+  const auto choose = [this] {
+    return services_.fileChooser->ShowOpenFileDialog(
+        hwnd_, EditorFilter(), std::u16string(sorvane::kEditorDialogTitleText));
+  };
+  sorvane::BrowseEditorCmdClick(
+      choose,
+      [this](const std::u16string& path) {
+        if (!closing_)
+          SetText(control(ControlId::editorCmb), path);
+      },
+      [this] {
+        if (!closing_)
+          SaveHistory();
+      });
+}

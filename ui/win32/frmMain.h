@@ -1,0 +1,189 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ProgramInfo.h"
+#include "platform/UserConfig.h"
+#include "search/RunView.h"
+#include "search/SearchState.h"
+#include "ui/shared/EditorLauncher.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/Twips.h"
+
+// What the load handler learns about the running program. Tests point it at a temporary
+// program folder so that the settings file lands there.
+struct ProgramFacts {
+  std::filesystem::path programFolder = platform::ProgramFolderPath();
+  std::filesystem::path executableName = platform::ExecutableStem();
+  // Where the settings go when the program's folder cannot take them (never on Windows).
+  std::filesystem::path userConfigHome = platform::UserConfigHome();
+  // Gives the window its small icon; empty where the caller has none to give.
+  std::function<void(HWND)> setIcon;
+};
+
+// The services behind the modal dialogs, the message box, the editor launch and the end of
+// the program. A null or empty member means the real one; tests pass doubles so that nothing
+// ever blocks on a modal dialog.
+struct WindowServices {
+  FolderBrowser* folderBrowser = nullptr;
+  FileChooser* fileChooser = nullptr;
+  sorvane::EditorLauncher* editorLauncher = nullptr;
+  std::function<void(const std::u16string&)> criticalMessage;
+  std::function<void()> quit;
+};
+
+// The program's one window on the Windows API: its layout, the main window state and the
+// handlers. It is the view the search run reports to; label updates are held back to frame
+// rate, results are added in batches, and both are shown exactly once a run ends. The window
+// procedure only dispatches; the state lives here, reached through GWLP_USERDATA.
+class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
+ public:
+  explicit frmMain(WindowServices services = {});
+  ~frmMain() override;
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
+
+  // The load handler: program folder, caption, settings path, icon, history depth, folder box
+  // text, run flags, then the settings file's first-run defaults and the four history lists.
+  void Load(const ProgramFacts& facts = {});
+  // Shows the window with the focus in the search-text box.
+  void Show();
+
+  HWND hwnd() const { return hwnd_; }
+  // A control by its name. The handles are kept: a search asks for some of them at every match,
+  // and GetDlgItem lists the window's children each time.
+  HWND control(ControlId id) const {
+    return controls_[static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1))];
+  }
+  const sorvane::SearchState& state() const { return state_; }
+  const std::u16string& appDir() const { return AppDir; }
+  const std::filesystem::path& iniPath() const { return IniPath; }
+  std::int16_t historyMax() const { return HistoryMax; }
+  // The window's outer size in pixels, to which a resize snaps back.
+  SIZE fixedSize() const { return fixedSize_; }
+  const TwipScale& scale() const { return scale_; }
+  // The colour the window gives a combo box's edit field now (orange while it flashes).
+  COLORREF editBackground(ControlId box) const;
+
+  // How long one second of the attention flash lasts, in milliseconds; tests shorten it.
+  void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
+
+  // SearchView
+  sorvane::ProgressDisplay& Progress() override { return *this; }
+  void AppendResult(const sorvane::SearchResult& result) override;
+  void ShowCriticalMessage(const std::u16string& text) override;
+  bool PumpEvents() override;
+
+  // RunView
+  std::u16string InputText(sorvane::InputBox box) const override;
+  void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
+  void SaveHistory() override;
+  void RunStarted() override;
+  void RunEnded() override;
+
+  // ProgressDisplay
+  void ShowFolderCount(std::int32_t count) override;
+  void ShowFileCount(std::int32_t count) override;
+  void ShowFoundCount(std::int32_t count) override;
+  void ShowCurrentFile(const std::u16string& text) override;
+  void SetSearchCaption(const std::u16string& caption) override;
+  void ShowRunTime(const std::u16string& text) override;
+  void ClearResults() override;
+  int ResultListWidth() const override;
+  void SetHorizontalExtent(int pixels) override;
+  char16_t DecimalSeparator() const override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void createWindow();
+
+  // Layout, one function per frame of the window.
+  void buildLayout();
+  void buildFolderFrame();
+  void buildFilterFrame();
+  void buildSearchButton();
+  void buildTextFrame();
+  void buildEditorFrame();
+  void buildResultFrame();
+  void buildStatisticsFrame();
+  HWND addControl(const wchar_t* windowClass, const std::u16string& text, DWORD style, ControlId id,
+                  const TwipRect& rect);
+  HWND addFrame(ControlId id, const std::u16string& caption, const TwipRect& rect);
+  HWND addInputBox(ControlId id, const TwipRect& rect);
+  HWND addButton(ControlId id, const std::u16string& caption, const TwipRect& rect, DWORD kind);
+  HWND addLabel(ControlId id, const std::u16string& text, const TwipRect& rect, bool sizesToText);
+  void setTabOrder();
+
+  // Message handlers
+  void onCommand(int id, int code);
+  LRESULT onEditColour(HDC dc, HWND edit);
+  LRESULT onListColour(HDC dc);
+  LRESULT onStaticColour(HDC dc);
+  void onSize(WPARAM kind);
+  void onActivate(WPARAM state);
+  void onClose();
+
+  // Control handlers
+  void SorvaneCmdClick();
+  void resultLstDblClick();
+  void BrosweCmdClick();
+  void BrowseEditorCmdClick();
+
+  HWND comboFor(sorvane::InputBox box) const;
+  void handleMessages();
+  void showPendingUpdates();
+  void showPendingLabels();
+  void showPendingResults();
+  void repaintEdit(HWND combo);
+
+  // Main window state
+  sorvane::SearchState state_;
+  std::filesystem::path IniPath;
+  std::u16string AppDir;
+  std::int16_t HistoryMax = 0;
+  std::u16string programFolder_;
+
+  // Updates held back until the next pump that handles events.
+  struct PendingUpdates {
+    std::int32_t folderCount = 0;
+    std::int32_t fileCount = 0;
+    std::int32_t foundCount = 0;
+    std::u16string currentFile;
+    bool labels = false;
+    bool currentFileChanged = false;
+    std::vector<std::u16string> results;
+  } pending_;
+  bool pumpedThisRun_ = false;
+  DWORD lastPump_ = 0;
+  bool resultsShownThisRun_ = false;
+  DWORD lastResults_ = 0;
+
+  DWORD flashSecond_ = 1000;
+  std::array<int, 4> flashing_{};  // per input box: flashes in progress
+  bool closing_ = false;
+  HWND focusOnDeactivate_ = nullptr;
+
+  // Services: the injected ones, or the real ones owned here.
+  std::unique_ptr<FolderBrowser> ownFolderBrowser_;
+  std::unique_ptr<FileChooser> ownFileChooser_;
+  std::unique_ptr<sorvane::EditorLauncher> ownEditorLauncher_;
+  WindowServices services_;
+
+  HWND hwnd_ = nullptr;
+  std::array<HWND, kControlCount> controls_{};
+  int resultListWidth_ = 0;  // the list's fixed outer width in pixels
+  TwipScale scale_{96};
+  SIZE fixedSize_{};
+  HFONT font_ = nullptr;
+  HBRUSH flashBrush_ = nullptr;
+};

@@ -13,7 +13,7 @@ struct CommandLine {
   Action action = Action::BadUsage;
   std::string folder, extensions, text;
   bool subfolders = false;
-  unsigned threads = 0;  // worker threads of --threads; 0: one per hardware thread
+  unsigned threads = 0;  // worker threads of --threads; 0: DefaultWorkerThreads()
   // Why the words were refused, for BadUsage.
   std::string problem;
 };

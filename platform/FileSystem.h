@@ -60,16 +60,27 @@ inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folde
   return lookup.id;
 }
 
+// Where a FileReader's path comes from. A file that ListFolder listed as a regular file may
+// be opened without asking the system again what it is, when the system can open it so that a
+// link put in its place since is not followed (O_NOFOLLOW); a link is then opened the checked
+// way. What else could have taken its place is opened without blocking and can only be read:
+// a FIFO reads as empty, and a device node takes a privilege to make.
+enum class FileOrigin { Anywhere, Listed };
+
 // Reads a file from its start in pieces. Opens regular files only; on Windows the file is
 // shared for reading, writing and deleting, so a file open in an editor can still be read.
 class FileReader {
  public:
-  explicit FileReader(const std::filesystem::path& path);
+  explicit FileReader(const std::filesystem::path& path, FileOrigin origin = FileOrigin::Anywhere);
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
   bool IsOpen() const;
+  // Tells the system the whole file is to be read soon, so that its reading can start before
+  // Read asks. Out of the page cache, a thread that opens a few files and tells each keeps
+  // the disk busy with several of them at once.
+  void WillRead();
   // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(char* buffer, std::size_t size);
 

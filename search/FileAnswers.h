@@ -29,7 +29,7 @@ class MatcherAnswers : public FileAnswers {
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
   std::optional<Decoding> FileContainsText(const SearchResult& file,
                                            const std::function<bool()>& keepGoing) override {
-    return matcher_.FileContainsText(file.nativePath, keepGoing);
+    return matcher_.FileContainsText(file.nativePath, keepGoing, platform::FileOrigin::Listed);
   }
 
  private:

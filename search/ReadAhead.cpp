@@ -1,8 +1,10 @@
 #include "search/ReadAhead.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -75,6 +77,18 @@ struct QueuedStep {
   std::size_t nameBytes;
 };
 
+// Most answers come within a few microseconds of being asked for: waiting that long costs less
+// than going to sleep and being woken, which costs the worker a system call too.
+bool SpinUntilDone(const FileJob& job) {
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  do {
+    if (job.done)
+      return true;
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
   constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
   std::size_t bytes = folder.native.size() * kUnit + folder.display.size() * 2 +
@@ -128,17 +142,24 @@ struct ReadAheadState {
   bool plannerDone = false;
   std::deque<QueuedStep> steps;
   std::size_t stepBytes = 0;
-  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not all taken yet
-  std::size_t frontTaken = 0;                            // answers of answers.front() taken
-  std::size_t filesAhead = 0;                            // answers not taken yet
+  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not taken yet
+  std::size_t filesAhead = 0;                            // the answers of those batches
   std::size_t listedBytes = 0;                           // of listings fetched ahead, not yet taken
   std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
 
+  // The view's thread takes the steps and the answers' batches a queue at a time, and then
+  // goes through them without the lock, which the planner and the workers also need.
+  std::deque<QueuedStep> viewSteps;
+  std::shared_ptr<const FileBatch> viewBatch;
+  std::size_t viewNext = 0;  // the next answer of viewBatch
+
   std::thread planner;
   std::unique_ptr<WorkerPool> pool;  // last: its threads end before the rest goes
 
-  void RunFileJob(const FileBatch& batch, std::size_t i);
+  // Matches the files [first, end) of a batch, at most kFilesPerJob.
+  void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end);
+  void RunFileJob(const FileBatch& batch, std::size_t i, platform::FileReader* reader);
   void RunListJob(ListJob& job);
   // Lists a folder on this thread and hands out its subfolders' listings.
   FolderVisit ListHere(const std::filesystem::path::string_type& folder);
@@ -270,10 +291,7 @@ class Recorder : public WalkSink {
     std::vector<WorkerPool::Job> jobs;
     for (std::size_t first = 0; first < batch->Size(); first += kFilesPerJob) {
       const std::size_t end = std::min(first + kFilesPerJob, batch->Size());
-      jobs.emplace_back([&s = s_, batch, first, end] {
-        for (std::size_t i = first; i < end; ++i)
-          s.RunFileJob(*batch, i);
-      });
+      jobs.emplace_back([&s = s_, batch, first, end] { s.RunFileJobs(*batch, first, end); });
     }
     s_.pool->SubmitAll(std::move(jobs), false);
     return true;
@@ -284,13 +302,33 @@ class Recorder : public WalkSink {
 
 }  // namespace
 
-void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i) {
+void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end) {
+  // All opened and told they are to be read before the first is: out of the page cache that
+  // has the disk fetch the job's files together. 55,010 files, 12 workers: 1.12 s -> 0.97 s.
+  std::array<std::optional<platform::FileReader>, kFilesPerJob> readers;
+  for (std::size_t i = first; i < end && !cancelled; ++i) {
+    try {
+      readers[i - first].emplace(std::filesystem::path(batch.Path(i)),
+                                 platform::FileOrigin::Listed);
+      readers[i - first]->WillRead();
+    } catch (...) {
+      // Out of memory for the path: matched as a file that cannot be opened.
+    }
+  }
+  for (std::size_t i = first; i < end; ++i) {
+    std::optional<platform::FileReader>& reader = readers[i - first];
+    RunFileJob(batch, i, reader ? &*reader : nullptr);
+    reader.reset();
+  }
+}
+
+void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i,
+                                platform::FileReader* reader) {
   FileJob& job = batch.jobs[i];
   std::optional<Decoding> found;
-  if (!cancelled) {
+  if (reader && !cancelled) {
     try {
-      found = matcher.FileContainsText(std::filesystem::path(batch.Path(i)),
-                                       [this] { return !cancelled; });
+      found = matcher.FileContainsText(*reader, [this] { return !cancelled; });
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }
@@ -459,38 +497,45 @@ bool ReadAhead::Start(const std::u16string& start, bool subfolders) {
 
 std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  std::unique_lock lock(s.mutex);
-  const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
-  if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
-    return std::nullopt;
-  QueuedStep queued = std::move(s.steps.front());
-  s.steps.pop_front();
-  s.stepBytes -= queued.nameBytes;
-  s.TookOne();
-  return std::move(queued.step);
+  if (s.viewSteps.empty()) {
+    std::unique_lock lock(s.mutex);
+    const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
+    if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
+      return std::nullopt;
+    s.viewSteps.swap(s.steps);
+    s.stepBytes = 0;
+    s.TookOne();
+  }
+  WalkStep step = std::move(s.viewSteps.front().step);
+  s.viewSteps.pop_front();
+  return step;
 }
 
 std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
                                                     const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  std::unique_lock lock(s.mutex);
-  const auto queued = [&s] { return s.filesAhead > 0 || s.plannerDone; };
-  if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.filesAhead == 0)
-    return std::nullopt;
-  const std::shared_ptr<const FileBatch> batch = s.answers.front();
-  const std::size_t i = s.frontTaken++;
-  if (s.frontTaken == batch->Size()) {
+  if (!s.viewBatch || s.viewNext == s.viewBatch->Size()) {
+    s.viewBatch.reset();
+    std::unique_lock lock(s.mutex);
+    const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
+    if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
+      return std::nullopt;
+    s.viewBatch = std::move(s.answers.front());
     s.answers.pop_front();
-    s.frontTaken = 0;
+    s.viewNext = 0;
+    s.filesAhead -= s.viewBatch->Size();
+    s.TookOne();
   }
-  --s.filesAhead;
-  assert(batch->Path(i) == file.nativePath.native());
+  const std::size_t i = s.viewNext++;
+  assert(s.viewBatch->Path(i) == file.nativePath.native());
   (void)file;
-  s.TookOne();
-  FileJob& job = batch->jobs[i];
-  const auto answered = [&job] { return job.done.load(); };
-  if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
-    return std::nullopt;
+  FileJob& job = s.viewBatch->jobs[i];
+  if (!SpinUntilDone(job)) {
+    std::unique_lock lock(s.mutex);
+    const auto answered = [&job] { return job.done.load(); };
+    if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
+      return std::nullopt;
+  }
   return job.found;
 }
 

@@ -251,9 +251,15 @@ TextMatcher::~TextMatcher() = default;
 TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
 TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
 
+std::optional<Decoding> TextMatcher::FileContainsText(const std::filesystem::path& file,
+                                                      const std::function<bool()>& keepGoing,
+                                                      platform::FileOrigin origin) const {
+  platform::FileReader reader(file, origin);
+  return FileContainsText(reader, keepGoing);
+}
+
 std::optional<Decoding> TextMatcher::FileContainsText(
-    const std::filesystem::path& file, const std::function<bool()>& keepGoing) const {
-  platform::FileReader reader(file);
+    platform::FileReader& reader, const std::function<bool()>& keepGoing) const {
   if (!reader.IsOpen())
     return std::nullopt;
   if (impl_->needles.text.empty()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "search/Decoding.h"
 
 namespace sorvane {
@@ -19,7 +20,11 @@ namespace sorvane {
 // file each way. chunkSize is for tests; it is raised to at least 4 bytes.
 class TextMatcher {
  public:
-  static constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20;
+  // 64 KiB: large enough that a read's fixed cost is small beside its copy, small enough that
+  // the copy stays in the core's own cache while the chunk is searched. Measured on a tree of
+  // 55,000 files in the page cache, 15 threads: 1 MiB chunks spent a quarter of the run copying
+  // from the page cache, and a run took 185 ms; 256 KiB, 176 ms; 64 KiB, 159 ms.
+  static constexpr std::size_t kDefaultChunkSize = std::size_t{64} << 10;
 
   explicit TextMatcher(std::u16string findText, std::size_t chunkSize = kDefaultChunkSize);
   ~TextMatcher();
@@ -31,7 +36,12 @@ class TextMatcher {
   // false the file is abandoned and counts as no match. A file that cannot be opened or read
   // to its end does not match, and neither does an empty one. An empty text is found, first in
   // the UTF-16LE decoding, in any file whose first bytes can be read: only those are read.
-  std::optional<Decoding> FileContainsText(const std::filesystem::path& file,
+  // origin tells whether file was listed as a regular file (see platform::FileReader).
+  std::optional<Decoding> FileContainsText(
+      const std::filesystem::path& file, const std::function<bool()>& keepGoing,
+      platform::FileOrigin origin = platform::FileOrigin::Anywhere) const;
+  // The same for a file already opened, read from its start.
+  std::optional<Decoding> FileContainsText(platform::FileReader& reader,
                                            const std::function<bool()>& keepGoing) const;
 
  private:

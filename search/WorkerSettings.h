@@ -9,8 +9,8 @@ namespace sorvane {
 // How a run spreads its disk work over threads. The window and the headless tool take the
 // defaults; tests choose.
 struct WorkerSettings {
-  // Worker threads that list folders and read files ahead of the walk; 0 means one per
-  // hardware thread. With 1 the whole run stays on the calling thread.
+  // Worker threads that list folders and read files ahead of the walk; 0 means
+  // DefaultWorkerThreads(). With 1 the whole run stays on the calling thread.
   unsigned threads = 0;
   // How long the calling thread waits for a worker's answer before it pumps events: one frame.
   std::chrono::milliseconds frame{15};
@@ -22,5 +22,9 @@ struct WorkerSettings {
 // kMaxWorkerThreads, which bounds what the workers' read buffers cost.
 inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
+
+// The workers a run starts unless told: the hardware threads but the two that the planner and
+// the calling thread keep busy, at least 2 and at most 8.
+unsigned DefaultWorkerThreads();
 
 }  // namespace sorvane

@@ -13,10 +13,11 @@ namespace platform {
 namespace {
 
 constexpr int kClosed = -1;
+// Without blocking, so that a FIFO cannot hang the reader before it is refused.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 
-// Opens without blocking, so that a FIFO cannot hang the reader before it is refused.
 int OpenRegularFile(const std::string& path) {
-  const int fd = posix::OpenLongPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = posix::OpenLongPath(path, kReadFlags);
   if (fd == kClosed)
     return kClosed;
   struct stat info;
@@ -28,10 +29,20 @@ int OpenRegularFile(const std::string& path) {
   return fd;
 }
 
+// A file listed as regular: the fstat would cost a fifth of a search's system calls. ELOOP
+// is a link, listed as the file it leads to or put in the file's place since.
+int OpenListedFile(const std::string& path) {
+  const int fd = posix::OpenLongPath(path, kReadFlags | O_NOFOLLOW);
+  if (fd == kClosed && errno == ELOOP)
+    return OpenRegularFile(path);
+  return fd;
+}
+
 }  // namespace
 
-FileReader::FileReader(const std::filesystem::path& path)
-    : handle_(OpenRegularFile(path.native())) {}
+FileReader::FileReader(const std::filesystem::path& path, FileOrigin origin)
+    : handle_(origin == FileOrigin::Listed ? OpenListedFile(path.native())
+                                           : OpenRegularFile(path.native())) {}
 
 FileReader::~FileReader() {
   if (IsOpen())
@@ -40,6 +51,11 @@ FileReader::~FileReader() {
 
 bool FileReader::IsOpen() const {
   return handle_ != kClosed;
+}
+
+void FileReader::WillRead() {
+  if (IsOpen())
+    (void)posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_WILLNEED);
 }
 
 std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {

@@ -29,7 +29,8 @@ HANDLE OpenRegularFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileReader::FileReader(const std::filesystem::path& path)
+// The file's kind is checked on the handle's own information whatever the origin.
+FileReader::FileReader(const std::filesystem::path& path, FileOrigin /*origin*/)
     : handle_(reinterpret_cast<std::intptr_t>(OpenRegularFile(path))) {}
 
 FileReader::~FileReader() {
@@ -40,6 +41,10 @@ FileReader::~FileReader() {
 bool FileReader::IsOpen() const {
   return handle_ != kClosed;
 }
+
+// The file is opened for a sequential scan, which has the cache manager read ahead of each
+// read; Windows has no hint for a whole file to come.
+void FileReader::WillRead() {}
 
 std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   if (!IsOpen())

@@ -118,7 +118,7 @@ TEST(MatcherFailures, MissingFileOrFolderDoesNotMatch) {
 
 TEST(MatcherChunks, TextAcrossManyChunksOfALargeFile) {
   TempFolder files;
-  std::string bytes(3 * 1024 * 1024, 'x');
+  std::string bytes(3 * TextMatcher::kDefaultChunkSize, 'x');
   bytes.replace(TextMatcher::kDefaultChunkSize - 2, 4, "\xD6\xD0\xCE\xC4");
   const auto file = files.Write("large.txt", bytes);
   int asks = 0;

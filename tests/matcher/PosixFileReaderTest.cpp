@@ -24,12 +24,26 @@ TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
   EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing));
 }
 
+// A FIFO put where a listed file was is opened unchecked, and must neither block nor match.
+TEST(PosixFileReader, FifoInAListedFilesPlaceReadsAsEmptyWithoutBlocking) {
+  TempFolder files;
+  const auto fifo = files.Root() / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing, platform::FileOrigin::Listed));
+}
+
 TEST(PosixFileReader, SymbolicLinkIsFollowed) {
   TempFolder files;
   const auto target = files.Write("target.txt", "needle");
   const auto link = files.Root() / "link.txt";
   std::filesystem::create_symlink(target, link);
-  EXPECT_TRUE(TextMatcher(u"needle").FileContainsText(link, KeepGoing));
+  for (const auto origin : {platform::FileOrigin::Anywhere, platform::FileOrigin::Listed})
+    EXPECT_TRUE(TextMatcher(u"needle").FileContainsText(link, KeepGoing, origin));
+  const auto fifo = files.Root() / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, files.Root() / "fifolink.txt");
+  EXPECT_FALSE(
+      platform::FileReader(files.Root() / "fifolink.txt", platform::FileOrigin::Listed).IsOpen());
 }
 
 // Beyond PATH_MAX a folder can only be made and removed relative to an open one, so the test

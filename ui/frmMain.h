@@ -23,6 +23,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FileManager.h"
 #include "ui/shared/EditorLauncher.h"
+#include "ui/shared/HeldBackProgress.h"
 
 class QCheckBox;
 class QComboBox;
@@ -59,7 +60,7 @@ struct WindowServices {
 // The program's one window: its layout, the main window state and the handlers. It is the
 // view the search run reports to; label updates are held back to frame rate and shown exactly
 // once a run ends.
-class frmMain : public QDialog, public sorvane::RunView, public sorvane::ProgressDisplay {
+class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBackProgress {
   Q_OBJECT
 
  public:
@@ -94,10 +95,6 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::Progres
   void RunEnded() override;
 
   // ProgressDisplay
-  void ShowFolderCount(std::int32_t count) override;
-  void ShowFileCount(std::int32_t count) override;
-  void ShowFoundCount(std::int32_t count) override;
-  void ShowCurrentFile(const std::u16string& text) override;
   void SetSearchCaption(const std::u16string& caption) override;
   void ShowRunTime(const std::u16string& text) override;
   void ClearResults() override;
@@ -162,15 +159,6 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::Progres
   ResultListModel* resultModel_ = nullptr;
   int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
-  // Label updates held back until the next pump that handles events.
-  struct PendingUpdates {
-    std::int32_t folderCount = 0;
-    std::int32_t fileCount = 0;
-    std::int32_t foundCount = 0;
-    std::u16string currentFile;
-    bool labels = false;
-    bool currentFileChanged = false;
-  } pending_;
   QElapsedTimer sinceLastPump_;
   QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};

@@ -43,26 +43,6 @@ void ShowNumber(QLabel* label, std::int32_t value) {
 
 }  // namespace
 
-void frmMain::ShowFolderCount(std::int32_t count) {
-  pending_.folderCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowFileCount(std::int32_t count) {
-  pending_.fileCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowFoundCount(std::int32_t count) {
-  pending_.foundCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowCurrentFile(const std::u16string& text) {
-  pending_.currentFile = text;
-  pending_.currentFileChanged = true;
-}
-
 void frmMain::AppendResult(const sorvane::SearchResult& result) {
   resultModel_->append(result);
 }
@@ -95,18 +75,16 @@ void frmMain::showPendingUpdates() {
 }
 
 void frmMain::showPendingLabels() {
-  if (pending_.labels) {
-    ShowNumber(folderNumLbl, pending_.folderCount);
-    ShowNumber(fileNumLbl, pending_.fileCount);
-    ShowNumber(findFileNumLbl, pending_.foundCount);
-    pending_.labels = false;
+  if (const auto counts = TakeCounts()) {
+    ShowNumber(folderNumLbl, counts->folders);
+    ShowNumber(fileNumLbl, counts->files);
+    ShowNumber(findFileNumLbl, counts->found);
   }
-  if (pending_.currentFileChanged) {
+  if (const auto currentFile = TakeCurrentFile()) {
     // The core's shortened path can still be wider than the label; the end, the file name,
     // stays in view.
     curFileLbl->setText(curFileLbl->fontMetrics().elidedText(
-        QString::fromStdU16String(pending_.currentFile), Qt::ElideMiddle, curFileLbl->width()));
-    pending_.currentFileChanged = false;
+        QString::fromStdU16String(*currentFile), Qt::ElideMiddle, curFileLbl->width()));
   }
 }
 

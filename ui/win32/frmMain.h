@@ -20,6 +20,7 @@
 #include "search/SearchState.h"
 #include "ui/FileManager.h"
 #include "ui/shared/EditorLauncher.h"
+#include "ui/shared/HeldBackProgress.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Twips.h"
@@ -56,7 +57,7 @@ struct WindowServices {
 // handlers. It is the view the search run reports to; label updates are held back to frame
 // rate, results are added in batches, and both are shown exactly once a run ends. The window
 // procedure only dispatches; the state lives here, reached through GWLP_USERDATA.
-class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
+class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress {
  public:
   explicit frmMain(WindowServices services = {});
   ~frmMain() override;
@@ -109,10 +110,6 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   void RunEnded() override;
 
   // ProgressDisplay
-  void ShowFolderCount(std::int32_t count) override;
-  void ShowFileCount(std::int32_t count) override;
-  void ShowFoundCount(std::int32_t count) override;
-  void ShowCurrentFile(const std::u16string& text) override;
   void SetSearchCaption(const std::u16string& caption) override;
   void ShowRunTime(const std::u16string& text) override;
   void ClearResults() override;
@@ -186,15 +183,7 @@ class frmMain final : public sorvane::RunView, public sorvane::ProgressDisplay {
   std::u16string programFolder_;
 
   // Updates held back until the next pump that handles events.
-  struct PendingUpdates {
-    std::int32_t folderCount = 0;
-    std::int32_t fileCount = 0;
-    std::int32_t foundCount = 0;
-    std::u16string currentFile;
-    bool labels = false;
-    bool currentFileChanged = false;
-    std::vector<sorvane::SearchResult> results;
-  } pending_;
+  std::vector<sorvane::SearchResult> pendingResults_;  // held back until the next batch
   // Every row of the result list, in its order: what a row opens and what its tip shows.
   std::vector<sorvane::SearchResult> rows_;
   HWND resultTip_ = nullptr;

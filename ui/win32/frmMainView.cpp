@@ -32,28 +32,8 @@ std::size_t BoxIndex(InputBox box) {
 
 }  // namespace
 
-void frmMain::ShowFolderCount(std::int32_t count) {
-  pending_.folderCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowFileCount(std::int32_t count) {
-  pending_.fileCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowFoundCount(std::int32_t count) {
-  pending_.foundCount = count;
-  pending_.labels = true;
-}
-
-void frmMain::ShowCurrentFile(const std::u16string& text) {
-  pending_.currentFile = text;
-  pending_.currentFileChanged = true;
-}
-
 void frmMain::AppendResult(const sorvane::SearchResult& result) {
-  pending_.results.push_back(result);
+  pendingResults_.push_back(result);
 }
 
 // The list box's outer width, as the design measures it; the window's size is fixed, and the
@@ -105,16 +85,13 @@ void frmMain::showPendingUpdates() {
 }
 
 void frmMain::showPendingLabels() {
-  if (pending_.labels) {
-    ShowText(control(ControlId::folderNumLbl), Decimal(pending_.folderCount));
-    ShowText(control(ControlId::fileNumLbl), Decimal(pending_.fileCount));
-    ShowText(control(ControlId::findFileNumLbl), Decimal(pending_.foundCount));
-    pending_.labels = false;
+  if (const auto counts = TakeCounts()) {
+    ShowText(control(ControlId::folderNumLbl), Decimal(counts->folders));
+    ShowText(control(ControlId::fileNumLbl), Decimal(counts->files));
+    ShowText(control(ControlId::findFileNumLbl), Decimal(counts->found));
   }
-  if (pending_.currentFileChanged) {
-    SetText(control(ControlId::curFileLbl), pending_.currentFile);
-    pending_.currentFileChanged = false;
-  }
+  if (const auto currentFile = TakeCurrentFile())
+    SetText(control(ControlId::curFileLbl), *currentFile);
 }
 
 // Results reach the list in batches with its drawing suspended, then the last one is scrolled
@@ -122,15 +99,15 @@ void frmMain::showPendingLabels() {
 void frmMain::showPendingResults() {
   resultsShownThisRun_ = true;
   lastResults_ = GetTickCount();
-  if (pending_.results.empty())
+  if (pendingResults_.empty())
     return;
   HWND list = control(ControlId::resultLst);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (sorvane::SearchResult& result : pending_.results) {
+  for (sorvane::SearchResult& result : pendingResults_) {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(result.displayPath)));
     rows_.push_back(std::move(result));
   }
-  pending_.results.clear();
+  pendingResults_.clear();
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -252,7 +229,7 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 
 // An emptied list has no horizontal extent left from the last run.
 void frmMain::ClearResults() {
-  pending_.results.clear();
+  pendingResults_.clear();
   rows_.clear();
   tipRow_ = -1;
   HWND list = control(ControlId::resultLst);

@@ -6,13 +6,11 @@
 
 #include <QString>
 
+#include "tests/common/RecordingServices.h"
 #include "ui/Dialogs.h"
-#include "ui/FileManager.h"
-#include "ui/shared/EditorLauncher.h"
 
-// The doubles of the window's modal dialogs, of the editor launch and of the file manager, shared
-// by the window and opener tests, so that nothing ever blocks on a dialog or starts a real program
-// by accident.
+// The doubles of the Qt window's modal dialogs, shared by the window and opener tests, so that
+// nothing ever blocks on a dialog; the launcher's and file manager's come with them.
 
 // Answers every folder request with answer (empty: a cancel) and remembers what it was asked.
 class FakeFolderDialog final : public FolderDialog {
@@ -50,28 +48,4 @@ class FakeFileDialog final : public FileDialog {
   int calls = 0;
   QString seenTitle;
   QString seenFilters;
-};
-
-// Records each editor launch instead of starting a process; every launch succeeds.
-class RecordingLauncher final : public sorvane::EditorLauncher {
- public:
-  struct Launch {
-    std::filesystem::path editor;
-    std::filesystem::path file;
-  };
-
-  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
-    launches.push_back({editor, file});
-    return true;
-  }
-
-  std::vector<struct Launch> launches;
-};
-
-// Records each file the file manager is asked to show instead of starting one.
-class RecordingFileManager final : public FileManager {
- public:
-  void ShowInFolder(const std::filesystem::path& file) override { shown.push_back(file); }
-
-  std::vector<std::filesystem::path> shown;
 };

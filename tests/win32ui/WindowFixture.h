@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/RecordingServices.h"
 #include "tests/windows/TempFolder.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/win32/Dialogs.h"
@@ -47,25 +48,6 @@ class FakeFileChooser final : public FileChooser {
   };
   std::vector<Call> calls;
   std::u16string answer;  // empty: a cancel
-};
-
-class RecordingLauncher final : public sorvane::EditorLauncher {
- public:
-  struct Launch {
-    std::filesystem::path editor;
-    std::filesystem::path file;
-  };
-  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
-    launches.push_back({editor, file});
-    return true;
-  }
-  std::vector<struct Launch> launches;
-};
-
-class RecordingFileManager final : public FileManager {
- public:
-  void ShowInFolder(const std::filesystem::path& file) override { shown.push_back(file); }
-  std::vector<std::filesystem::path> shown;
 };
 
 // The texts a test reads and writes, as the wide strings the controls hold.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "ui/FileManager.h"
+#include "ui/shared/EditorLauncher.h"
+
+// The doubles of the editor launch and of the file manager, shared by both windows' tests, so
+// that no test starts a real program by accident.
+
+// Records each editor launch instead of starting a process; every launch succeeds.
+class RecordingLauncher final : public sorvane::EditorLauncher {
+ public:
+  struct Launch {
+    std::filesystem::path editor;
+    std::filesystem::path file;
+  };
+
+  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
+    launches.push_back({editor, file});
+    return true;
+  }
+
+  std::vector<struct Launch> launches;
+};
+
+// Records each file the file manager is asked to show instead of starting one.
+class RecordingFileManager final : public FileManager {
+ public:
+  void ShowInFolder(const std::filesystem::path& file) override { shown.push_back(file); }
+
+  std::vector<std::filesystem::path> shown;
+};

@@ -4,8 +4,8 @@
 
 #include "app/TrueColorIcon.h"
 #include "app/XPTheme.h"
-#include "ui/QtTranslations.h"
-#include "ui/frmMain.h"
+#include "ui/qt/QtTranslations.h"
+#include "ui/qt/frmMain.h"
 
 int Main(int argc, char** argv) {
   QApplication application(argc, argv);

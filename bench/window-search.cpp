@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/frmMain.h"
+#include "ui/qt/frmMain.h"
 
 namespace {
 

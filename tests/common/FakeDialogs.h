@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "tests/common/RecordingServices.h"
-#include "ui/Dialogs.h"
+#include "ui/qt/Dialogs.h"
 
 // The doubles of the Qt window's modal dialogs, shared by the window and opener tests, so that
 // nothing ever blocks on a dialog; the launcher's and file manager's come with them.

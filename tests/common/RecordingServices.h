@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "ui/FileManager.h"
 #include "ui/shared/EditorLauncher.h"
+#include "ui/shared/FileManager.h"
 
 // The doubles of the editor launch and of the file manager, shared by both windows' tests, so
 // that no test starts a real program by accident.

@@ -16,7 +16,7 @@
 #include "search/SearchResult.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/RowName.h"
-#include "ui/ResultOpener.h"
+#include "ui/qt/ResultOpener.h"
 #include "ui/shared/EditorLauncher.h"
 
 namespace sorvane {

@@ -18,9 +18,9 @@
 #include "settings/iniFile.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/RowName.h"
-#include "ui/BrowseDirectorysOnly.h"
-#include "ui/Dialogs.h"
-#include "ui/OpenFileDialog.h"
+#include "ui/qt/BrowseDirectorysOnly.h"
+#include "ui/qt/Dialogs.h"
+#include "ui/qt/OpenFileDialog.h"
 
 namespace sorvane {
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/FakeDialogs.h"
-#include "ui/frmMain.h"
+#include "ui/qt/frmMain.h"
 
 namespace sorvane {
 

@@ -10,8 +10,8 @@
 #include "WindowFixture.h"
 #include "search/CurrentFileText.h"
 #include "tests/common/TempFolder.h"
-#include "ui/QtFileManager.h"
-#include "ui/QtTranslations.h"
+#include "ui/qt/QtFileManager.h"
+#include "ui/qt/QtTranslations.h"
 
 namespace sorvane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FileManager.h"
+#include "ui/shared/FileManager.h"
 
 // Explorer on the file's folder with the file selected, through the shell's own call, so no
 // command line is built from the path; the folder alone where the file cannot be selected.

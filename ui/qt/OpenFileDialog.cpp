@@ -1,9 +1,9 @@
-#include "ui/OpenFileDialog.h"
+#include "ui/qt/OpenFileDialog.h"
 
 #include <QDir>
 #include <QOperatingSystemVersion>
 
-#include "ui/Blanks.h"
+#include "ui/qt/Blanks.h"
 #include "ui/shared/Pickers.h"
 
 QString EditorFilters() {

@@ -15,9 +15,9 @@
 #include <QTimer>
 
 #include "settings/History.h"
-#include "ui/ComboHistoryBox.h"
-#include "ui/ResultListModel.h"
-#include "ui/frmMain.h"
+#include "ui/qt/ComboHistoryBox.h"
+#include "ui/qt/ResultListModel.h"
+#include "ui/qt/frmMain.h"
 
 namespace {
 

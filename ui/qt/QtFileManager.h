@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "ui/FileManager.h"
+#include "ui/shared/FileManager.h"
 
 class QUrl;
 

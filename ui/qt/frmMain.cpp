@@ -1,4 +1,4 @@
-#include "ui/frmMain.h"
+#include "ui/qt/frmMain.h"
 
 #include <optional>
 
@@ -17,12 +17,12 @@
 #include "search/RunControl.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
-#include "ui/BrowseDirectorysOnly.h"
-#include "ui/ComboHistoryBox.h"
-#include "ui/OpenFileDialog.h"
-#include "ui/QtFileManager.h"
-#include "ui/ResultListModel.h"
-#include "ui/ResultOpener.h"
+#include "ui/qt/BrowseDirectorysOnly.h"
+#include "ui/qt/ComboHistoryBox.h"
+#include "ui/qt/OpenFileDialog.h"
+#include "ui/qt/QtFileManager.h"
+#include "ui/qt/ResultListModel.h"
+#include "ui/qt/ResultOpener.h"
 
 namespace {
 

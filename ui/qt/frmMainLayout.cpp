@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "ui/ResultListModel.h"
-#include "ui/frmMain.h"
+#include "ui/qt/ResultListModel.h"
+#include "ui/qt/frmMain.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/PathText.h"
 #include "search/DroppedFolder.h"
-#include "ui/frmMain.h"
+#include "ui/qt/frmMain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/ComboHistoryBox.h"
+#include "ui/qt/ComboHistoryBox.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "ui/ResultOpener.h"
+#include "ui/qt/ResultOpener.h"
 
 #include "ui/shared/ResultOpener.h"
 

@@ -1,4 +1,4 @@
-#include "ui/QtFileManager.h"
+#include "ui/qt/QtFileManager.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -10,8 +10,8 @@
 #include <QTableView>
 
 #include "search/ResultTip.h"
-#include "ui/ResultListModel.h"
-#include "ui/frmMain.h"
+#include "ui/qt/ResultListModel.h"
+#include "ui/qt/frmMain.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "ui/Dialogs.h"
+#include "ui/qt/Dialogs.h"
 #include "ui/shared/Pickers.h"
 
 class QWidget;

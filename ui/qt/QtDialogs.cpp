@@ -1,6 +1,6 @@
 #include <QFileDialog>
 
-#include "ui/Dialogs.h"
+#include "ui/qt/Dialogs.h"
 
 QString QtFolderDialog::ChooseFolder(QWidget* owner, const QString& title,
                                      const QString& initialDir) {

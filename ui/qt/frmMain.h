@@ -19,10 +19,10 @@
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
 #include "settings/HistoryBox.h"
-#include "ui/ComboHistoryBox.h"
-#include "ui/Dialogs.h"
-#include "ui/FileManager.h"
+#include "ui/qt/ComboHistoryBox.h"
+#include "ui/qt/Dialogs.h"
 #include "ui/shared/EditorLauncher.h"
+#include "ui/shared/FileManager.h"
 #include "ui/shared/HeldBackProgress.h"
 
 class QCheckBox;

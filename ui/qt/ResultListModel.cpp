@@ -1,4 +1,4 @@
-#include "ui/ResultListModel.h"
+#include "ui/qt/ResultListModel.h"
 
 void ResultListModel::append(const sorvane::SearchResult& result) {
   rows_.push_back({result.nativePath.native(), result.displayPath, result.decoding});

@@ -12,8 +12,6 @@ namespace sorvane {
 
 namespace {
 
-constexpr std::int16_t kFlashSeconds = 3;
-
 // The first input box that stops a press, if any: the folder and the filter must hold more
 // than blanks, while a search text of blanks is a valid one.
 bool FlashEmptyInput(RunView& view) {

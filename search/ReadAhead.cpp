@@ -98,11 +98,7 @@ std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesyste
   return bytes;
 }
 
-struct FolderIdHash {
-  std::size_t operator()(const platform::FolderId& id) const {
-    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
-  }
-};
+using platform::FolderIdHash;
 
 std::size_t PathBytes(const std::filesystem::path::string_type& path) {
   return path.size() * sizeof(std::filesystem::path::value_type);

@@ -99,7 +99,6 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   void ShowRunTime(const std::u16string& text) override;
   void ClearResults() override;
   int ResultListWidth() const override;
-  void SetHorizontalExtent(int pixels) override;
   char16_t DecimalSeparator() const override;
 
  protected:

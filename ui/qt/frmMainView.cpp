@@ -51,10 +51,6 @@ int frmMain::ResultListWidth() const {
   return resultLst->width();
 }
 
-// The core's extent estimates 5 pixels a code unit, which suits a list box's extent; this list
-// measures each row as drawn instead (showPendingResults), so the estimate is not needed here.
-void frmMain::SetHorizontalExtent(int /*pixels*/) {}
-
 // A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
 bool frmMain::PumpEvents() {
   if (sinceLastPump_.isValid() && sinceLastPump_.elapsed() < kFrameMilliseconds) {

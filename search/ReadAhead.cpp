@@ -300,7 +300,7 @@ class Recorder : public WalkSink {
 
 void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end) {
   // All opened and told they are to be read before the first is: out of the page cache that
-  // has the disk fetch the job's files together. 55,010 files, 12 workers: 1.12 s -> 0.97 s.
+  // has the disk fetch the job's files together.
   std::array<std::optional<platform::FileReader>, kFilesPerJob> readers;
   for (std::size_t i = first; i < end && !cancelled; ++i) {
     try {

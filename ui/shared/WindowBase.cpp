@@ -76,8 +76,9 @@ void WindowBase::searchClicked() {
 
 void WindowBase::openResult(const SearchResult* selected, EditorLauncher& launcher) {
   OpenResult(
-      InputText(InputBox::Editor), selected, [this] { FlashControl(InputBox::Editor, kFlashSeconds); },
-      [this] { SaveHistory(); }, launcher);
+      InputText(InputBox::Editor), selected,
+      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
+      launcher);
 }
 
 void WindowBase::beginClosing() {

@@ -41,9 +41,19 @@ owner() {
   printf '%s' "$best"
 }
 
+# The sources: the tracked ones, or every one outside the build folders without git.
+sources() {
+  if git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -- '*.h' '*.cpp' '*.h.in' '*.rc.in'
+  else
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \
+      -o -name '*.rc.in' \) -print | sed 's|^\./||'
+  fi
+}
+
 # "folder<TAB>used folder" for every include of one project folder by another.
 actual=$(
-  git ls-files -- '*.h' '*.cpp' '*.h.in' '*.rc.in' | while IFS= read -r file; do
+  sources | while IFS= read -r file; do
     from=$(owner "$file")
     [ -n "$from" ] || continue
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |

@@ -17,13 +17,6 @@ void WriteLine(std::FILE* stream, std::string line) {
 ConsoleView::ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern)
     : folder_(std::move(folder)), filter_(std::move(filter)), pattern_(std::move(pattern)) {}
 
-std::string ConsoleView::Seconds() const {
-  std::u16string seconds = display_.runTime;
-  if (!seconds.empty() && seconds.back() == u'秒')
-    seconds.pop_back();
-  return platform::EncodeUtf8(seconds);
-}
-
 std::u16string ConsoleView::InputText(sorvane::InputBox box) const {
   switch (box) {
     case sorvane::InputBox::Folder:

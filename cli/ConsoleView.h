@@ -16,8 +16,6 @@ class ConsoleView : public sorvane::RunView {
 
   // The box that a press flashed because it was empty, if any.
   std::optional<sorvane::InputBox> FlashedBox() const { return flashed_; }
-  // The elapsed seconds of the last run, with "." as the separator ("0.056").
-  std::string Seconds() const;
 
   std::u16string InputText(sorvane::InputBox box) const override;
   void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
@@ -31,14 +29,7 @@ class ConsoleView : public sorvane::RunView {
   bool PumpEvents() override { return true; }
 
  private:
-  // Of all a window shows, a console keeps only the elapsed time, to print it at the end.
-  class RunTimeDisplay : public sorvane::NoProgressDisplay {
-   public:
-    void ShowRunTime(const std::u16string& text) override { runTime = text; }
-    std::u16string runTime;
-  };
-
   std::u16string folder_, filter_, pattern_;
   std::optional<sorvane::InputBox> flashed_;
-  RunTimeDisplay display_;
+  sorvane::NoProgressDisplay display_;
 };

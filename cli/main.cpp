@@ -9,8 +9,10 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleView.h"
+#include "platform/Blanks.h"
 #include "platform/CodePages.h"
 #include "platform/PathText.h"
+#include "platform/Utf8.h"
 #include "search/RunControl.h"
 #include "search/SearchState.h"
 #include "sorvane/Version.h"
@@ -41,7 +43,7 @@ int Search(const CommandLine& line) {
   const std::filesystem::path folder(line.folder);
   std::error_code error;
   // A blank name is the empty-input case below, reported as the window would flash it.
-  if (line.folder.find_first_not_of(' ') != std::string::npos &&
+  if (!platform::IsBlankOrEmpty(platform::DisplayText(folder)) &&
       !std::filesystem::is_directory(folder, error)) {
     return Refuse(line.folder + ": no such folder");
   }
@@ -54,8 +56,10 @@ int Search(const CommandLine& line) {
   SorvaneCmdClick(state, view, workers);
   if (view.FlashedBox())
     return Refuse(EmptyInputName(*view.FlashedBox()));
-  std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
-              state.FoundCount, view.Seconds().c_str());
+  std::printf(
+      "folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
+      state.FoundCount,
+      platform::EncodeUtf8(sorvane::FormatSeconds(state.ElapsedMilliseconds, u'.')).c_str());
   return state.FoundCount > 0 ? kFound : kNothingFound;
 }
 

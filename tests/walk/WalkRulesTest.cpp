@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,52 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtensionCase{"PieceWithLeadingBlankDoesNotMatch", u"a.php", u", php", false},
                     ExtensionCase{"PieceWithBlankMatchesBlankExtension", u"a. php", u", php", true},
                     ExtensionCase{"StarMustStandAlone", u"a.txt", u"*.txt", false}),
+    RowName);
+
+struct SkipCase {
+  const char* name;
+  std::u16string entryName;
+  std::u16string extList;
+  bool fileWanted;
+  bool folderSkipped;
+};
+void PrintTo(const SkipCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class SkipElement : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipElement, NamesFilesAndFoldersToLeaveOut) {
+  const SkipCase& row = GetParam();
+  const ExtensionFilter filter(SplitExtensionList(row.extList));
+  EXPECT_EQ(filter.WantsFile(row.entryName), row.fileWanted);
+  const std::filesystem::path listed(row.entryName);
+  EXPECT_EQ(filter.WantsListedFile(listed), row.fileWanted);
+  EXPECT_EQ(filter.SkipsFolder(listed), row.folderSkipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SkipElement,
+    testing::Values(
+        SkipCase{"PlainListSkipsNoFolder", u"vendor", u"php,js", false, false},
+        SkipCase{"PlainListWantsItsExtension", u"index.php", u"php,!vendor", true, false},
+        SkipCase{"NamedFolderIsSkipped", u"node_modules", u"php,!node_modules", false, true},
+        SkipCase{"DotFolderIsSkipped", u".git", u"php,!.git", false, true},
+        SkipCase{"NamedFileIsNotExamined", u"vendor.php", u"php,!vendor.php", false, true},
+        SkipCase{"WholeNameOnly", u"vendors", u"!vendor,*", true, false},
+        SkipCase{"CaseSensitive", u"Vendor", u"!vendor,*", true, false},
+        SkipCase{"BlankIsPartOfTheName", u"vendor", u"php, !vendor", false, false},
+        SkipCase{"StarPattern", u"app.min.js", u"js,!*.min.js", false, true},
+        SkipCase{"StarPatternLeavesOthers", u"app.js", u"js,!*.min.js", true, false},
+        SkipCase{"StarMatchesEmptyRun", u".min.js", u"js,!*.min.js", false, true},
+        SkipCase{"QuestionMarkIsOneCodeUnit", u"cache1", u"*,!cache?", false, true},
+        SkipCase{"QuestionMarkIsNotZero", u"cache", u"*,!cache?", true, false},
+        SkipCase{"StarInTheMiddleBacktracks", u"a.b.c.tmp", u"*,!a*.tmp", false, true},
+        SkipCase{"StarAloneSkipsEverything", u"index.php", u"php,!*", false, true},
+        SkipCase{"MarkAloneSkipsNothing", u"index.php", u"php,!", true, false},
+        SkipCase{"ChineseName", u"模板缓存", u"*,!模板缓存", false, true},
+        SkipCase{"SkipElementIsNoExtension", u"a.!vendor", u"!vendor", false, false},
+        SkipCase{"StarExtensionStillTestsSkips", u"templates_c", u"*,!templates_c", false, true}),
     RowName);
 
 TEST(SplitExtensionList, KeepsBlanksAndEmptyPieces) {

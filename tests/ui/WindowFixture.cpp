@@ -11,6 +11,10 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(temp.isValid());
   std::filesystem::create_directories(tree());
   std::filesystem::create_directories(std::filesystem::path(programFolder()));
+  openWindow();
+}
+
+void WindowTest::openWindow(const std::optional<std::filesystem::path>& startArgument) {
   WindowServices services;
   services.folderDialog = &folderDialog;
   services.fileDialog = &fileDialog;
@@ -23,6 +27,7 @@ void WindowTest::SetUp() {
   ProgramFacts facts;
   facts.programFolder = programFolder();
   facts.executableName = u"sorvane";
+  facts.startArgument = startArgument;
   window->Load(facts);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Makes, loads and shows the window, started with the command-line argument given.
+  void openWindow(const std::optional<std::filesystem::path>& startArgument = std::nullopt);
 
   // A control of the window by its name; fails the test when there is none.
   template <typename Control>

@@ -33,6 +33,7 @@ void WindowTest::makeWindow(WindowServices services) {
   facts.executableName = L"sorvane";
   facts.userConfigHome.clear();
   facts.setIcon = [](HWND shown) { SetTrueColorIcon(shown, u"", 0); };
+  facts.startArgument = startArgument;
   window->Load(facts);
   window->Show();
   handlePendingMessages();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // A shown window with these services, loaded from the program folder.
+  // A shown window with these services, loaded from the program folder and started with
+  // startArgument.
   void makeWindow(WindowServices services);
 
   HWND control(ControlId id) const { return window->control(id); }
@@ -87,5 +89,6 @@ class WindowTest : public testing::Test {
   RecordingFileManager fileManager;
   std::vector<std::u16string> messages;
   int quitCalls = 0;
+  std::optional<std::filesystem::path> startArgument;  // the program's command-line argument
   std::unique_ptr<frmMain> window;
 };

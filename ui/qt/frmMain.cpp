@@ -15,6 +15,7 @@
 
 #include "platform/PathText.h"
 #include "search/RunControl.h"
+#include "search/StartFolder.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
 #include "ui/qt/BrowseDirectorysOnly.h"
@@ -95,7 +96,8 @@ void frmMain::Load(const ProgramFacts& facts) {
     facts.setIcon(*this);
   }
   HistoryMax = 15;
-  folderCmb->setEditText(QString::fromStdU16String(AppDir));
+  folderCmb->setEditText(
+      QString::fromStdU16String(sorvane::StartFolderText(facts.startArgument, AppDir)));
   state_.SearchSubfolders = false;
   state_.Idle = true;
 

@@ -43,6 +43,8 @@ struct ProgramFacts {
   std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
+  // The program's command-line argument, when it was given one: the folder to open on.
+  std::optional<std::filesystem::path> startArgument;
 };
 
 // The services behind the modal dialogs, the message box, the editor launch, the file

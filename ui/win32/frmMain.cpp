@@ -4,6 +4,7 @@
 
 #include "platform/PathText.h"
 #include "search/RunControl.h"
+#include "search/StartFolder.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
 #include "ui/shared/Pickers.h"
@@ -227,7 +228,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   if (facts.setIcon)
     facts.setIcon(hwnd_);
   HistoryMax = 15;
-  SetText(control(ControlId::folderCmb), AppDir);
+  SetText(control(ControlId::folderCmb), sorvane::StartFolderText(facts.startArgument, AppDir));
   state_.SearchSubfolders = false;
   state_.Idle = true;
 

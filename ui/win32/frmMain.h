@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct ProgramFacts {
   std::filesystem::path userConfigHome = platform::UserConfigHome();
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(HWND)> setIcon;
+  // The program's command-line argument, when it was given one: the folder to open on.
+  std::optional<std::filesystem::path> startArgument;
 };
 
 // The services behind the modal dialogs, the message box, the editor launch, the end of the

@@ -20,7 +20,12 @@ void WindowTest::openWindow(const std::optional<std::filesystem::path>& startArg
   services.fileDialog = &fileDialog;
   services.editorLauncher = &launcher;
   services.fileManager = &fileManager;
-  services.criticalMessage = [this](const QString& text) { messages.push_back(text); };
+  services.criticalMessage = [this](const QString& text) {
+    messages.push_back(text);
+    if (onMessage) {
+      onMessage();
+    }
+  };
   services.quit = [this] { ++quitCalls; };
   window = std::make_unique<frmMain>(services);
   window->setFlashSecondLength(std::chrono::milliseconds(20));

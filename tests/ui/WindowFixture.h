@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ class WindowTest : public testing::Test {
   RecordingLauncher launcher;
   RecordingFileManager fileManager;
   std::vector<QString> messages;
+  std::function<void()> onMessage;  // runs while a message is shown
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/CurrentFileText.h"
@@ -133,6 +135,43 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CurrentFileShortening,
                                          ShorteningCase{"NinetyFourShortened", 94, 92},
                                          ShorteningCase{"LongShortened", 500, 92}),
                          RowName);
+
+// A label as wide as so many code units.
+std::function<bool(std::u16string_view)> LabelOf(std::size_t units) {
+  return [units](std::u16string_view text) { return text.size() <= units; };
+}
+
+std::u16string DistinctUnits(std::size_t length) {
+  std::u16string path;
+  for (std::size_t i = 0; i < length; ++i)
+    path += static_cast<char16_t>(u'\u4E00' + i);
+  return path;
+}
+
+TEST(CurrentFileFit, TextThatFitsIsShownAsTheCoreCutIt) {
+  const std::u16string cut = CurrentFileText(DistinctUnits(300));
+  EXPECT_EQ(FitCurrentFileText(cut, LabelOf(92)), cut);
+  EXPECT_EQ(FitCurrentFileText(u"/a/b.txt", LabelOf(3)), u"/a/b.txt") << "nothing to cut";
+}
+
+TEST(CurrentFileFit, NarrowerLabelWidensTheOneCutAndKeepsTheEnd) {
+  const std::u16string path = DistinctUnits(300);
+  const std::u16string cut = CurrentFileText(path);
+  EXPECT_EQ(FitCurrentFileText(cut, LabelOf(60)),
+            path.substr(0, 14) + u"..." + path.substr(path.size() - 43));
+  const std::u16string whole = DistinctUnits(80);  // under 94: the core did not cut it
+  EXPECT_EQ(FitCurrentFileText(whole, LabelOf(50)),
+            whole.substr(0, 14) + u"..." + whole.substr(whole.size() - 33));
+  EXPECT_EQ(FitCurrentFileText(whole, LabelOf(10)), whole.substr(0, 14) + u"...");
+}
+
+TEST(CurrentFileFit, EndNeverStartsInsideASurrogatePair) {
+  std::u16string path = DistinctUnits(40);
+  for (int i = 0; i < 20; ++i)
+    path += u"\U0001F600";
+  const std::u16string shown = FitCurrentFileText(path, LabelOf(30));
+  EXPECT_EQ(shown, path.substr(0, 14) + u"..." + path.substr(path.size() - 12));
+}
 
 }  // namespace
 

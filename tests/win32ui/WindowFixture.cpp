@@ -16,7 +16,11 @@ void WindowTest::SetUp() {
   services.folderBrowser = &folderBrowser;
   services.fileChooser = &fileChooser;
   services.editorLauncher = &launcher;
-  services.criticalMessage = [this](const std::u16string& text) { messages.push_back(text); };
+  services.criticalMessage = [this](const std::u16string& text) {
+    messages.push_back(text);
+    if (onMessage)
+      onMessage();
+  };
   services.quit = [this] { ++quitCalls; };
   services.fileManager = &fileManager;
   makeWindow(services);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,7 @@ class WindowTest : public testing::Test {
   RecordingLauncher launcher;
   RecordingFileManager fileManager;
   std::vector<std::u16string> messages;
+  std::function<void()> onMessage;  // runs while a message is shown
   int quitCalls = 0;
   std::optional<std::filesystem::path> startArgument;  // the program's command-line argument
   std::unique_ptr<frmMain> window;

@@ -103,6 +103,7 @@ TEST_F(WindowTest, StartArgumentSetsTheFolderBoxAndLeavesTheHistoriesUntilASearc
   }
   setText(ControlId::fileCmb, u"txt");
   setText(ControlId::sorvaneCmb, u"needle");
+  setText(ControlId::editorCmb, u"C:\\editor.exe");  // with a blank editor nothing is saved
   click(ControlId::SorvaneCmd);
   EXPECT_EQ(results(), std::vector<std::u16string>{U16(file.native())});
   EXPECT_EQ(firstFolder(), folder);

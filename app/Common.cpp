@@ -1,5 +1,7 @@
 #include "app/Common.h"
 
+#include <filesystem>
+
 #include <QApplication>
 
 #include "app/TrueColorIcon.h"
@@ -20,6 +22,10 @@ int Main(int argc, char** argv) {
   frmMain window;
   ProgramFacts facts;
   facts.setIcon = [](QWidget& shown) { SetTrueColorIcon(shown, u"", 0); };
+  // QApplication has taken its own options out of argv; a file manager passes one folder.
+  if (argc > 1) {
+    facts.startArgument = std::filesystem::path(argv[1]);
+  }
   window.Load(facts);
   window.show();
   return application.exec();

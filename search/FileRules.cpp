@@ -1,17 +1,18 @@
 #include "search/FileRules.h"
 
-#include <utility>
-
 #include "platform/PathText.h"
 #include "search/CurrentFileText.h"
-#include "search/ExtensionFilter.h"
 #include "search/Frame.h"
 #include "search/SearchFileText.h"
 
 namespace sorvane {
 
 FileRules::FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
-    : answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
+    : answers_(answers),
+      state_(state),
+      view_(view),
+      filter_(state.ExtList),
+      lastPump_(view.TickCount()) {}
 
 bool FileRules::ScanFolder(const WalkFolder& folder,
                            const std::vector<std::filesystem::path>& files) {
@@ -25,7 +26,7 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
     if (!goOn_)
       return false;
     std::u16string displayName = platform::DisplayText(name);
-    if (!IsWantedExtension(FileExtension(displayName), state_.ExtList)) {
+    if (!filter_.WantsFile(displayName)) {
       PumpIfAFramePassed();
       continue;
     }
@@ -56,13 +57,6 @@ void FileRules::PumpIfAFramePassed() {
     return;
   goOn_ = view_.PumpEvents();
   lastPump_ = view_.TickCount();
-}
-
-FileFilter::FileFilter(std::vector<std::u16string> extList)
-    : extList_(std::move(extList)), wantsEveryFile_(WantsEveryExtension(extList_)) {}
-
-bool FileFilter::Wants(const std::filesystem::path& name) const {
-  return wantsEveryFile_ || IsWantedExtension(FileExtension(platform::DisplayText(name)), extList_);
 }
 
 }  // namespace sorvane

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/ExtensionFilter.h"
 #include "search/FileAnswers.h"
 #include "search/SearchState.h"
 #include "search/SearchView.h"
@@ -14,7 +15,8 @@ namespace sorvane {
 
 // What a run does with each folder and file the walk meets, on the thread of the view: the
 // folder is counted; each file whose extension state.ExtList wants is counted, shown as the
-// current file, followed by one event pump and then tested by SearchFileText. While files that
+// current file, followed by one event pump and then tested by SearchFileText; a file that a
+// "!" element names is skipped like one whose extension is not wanted. While files that
 // are not wanted are listed, and between two folders of the tree, events are pumped once a
 // frame by view.TickCount. Once a pump says the run stops, no further file is counted and no
 // further folder entered. A missing folder is reported by one critical message.
@@ -38,19 +40,9 @@ class FileRules : public WalkSink {
   FileAnswers& answers_;
   SearchState& state_;
   SearchView& view_;
-  std::uint32_t lastPump_;  // when the last pump of the walk returned
-  bool goOn_ = true;        // false once a pump has said the run stops
-};
-
-// The run's extension filter for file names, as FileRules applies it.
-class FileFilter {
- public:
-  explicit FileFilter(std::vector<std::u16string> extList);
-  bool Wants(const std::filesystem::path& name) const;
-
- private:
-  std::vector<std::u16string> extList_;
-  bool wantsEveryFile_;  // "*" is on the list: no name needs to be looked at
+  const ExtensionFilter filter_;  // of state.ExtList, which a run does not change
+  std::uint32_t lastPump_;        // when the last pump of the walk returned
+  bool goOn_ = true;              // false once a pump has said the run stops
 };
 
 }  // namespace sorvane

@@ -125,7 +125,7 @@ struct ReadAheadState {
       : matcher(m), filter(std::move(list)), settings(s) {}
 
   const TextMatcher& matcher;
-  const FileFilter filter;
+  const ExtensionFilter filter;
   const WorkerSettings settings;
 
   std::mutex mutex;
@@ -237,7 +237,7 @@ class Recorder : public WalkSink {
       return false;
     std::vector<const std::filesystem::path*> wanted;
     for (const std::filesystem::path& name : *files) {
-      if (!s_.filter.Wants(name))
+      if (!s_.filter.WantsListedFile(name))
         continue;
       wanted.push_back(&name);
       if (wanted.size() == kFileBatch && !Hand(folder, files, wanted))
@@ -379,6 +379,8 @@ void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
     if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
     for (const std::filesystem::path& name : names) {
+      if (filter.SkipsFolder(name))
+        continue;
       if (listings.size() >= kMaxListingsAhead || listedBytes >= kMaxListedBytesAhead)
         break;
       auto job = std::make_shared<ListJob>();
@@ -404,7 +406,7 @@ void ReadAheadState::Plan(const std::u16string& start, bool subfolders) {
     Prefetcher source(*this);
     Recorder sink(*this);
     if (subfolders)
-      WalkTree(start, source, sink);
+      WalkTree(start, filter, source, sink);
     else
       WalkOneFolder(start, source, sink);
   } catch (...) {

@@ -64,6 +64,8 @@ void RunSearch(SearchState& state, RunView& view, const WorkerSettings& workers)
   view.SaveHistory();
   state.ExtList = SplitExtensionList(view.InputText(InputBox::Filter));
   ResetCounters(state, display);
+  // Whatever the last run showed is not this run's: a run at a missing folder shows no file.
+  display.ShowCurrentFile(u"");
   state.FindText = view.InputText(InputBox::Pattern);
   const std::uint32_t t0 = platform::TickCount();  // after SaveHistory: saving is not timed
   display.ShowRunTime(u"查找中...");

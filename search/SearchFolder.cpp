@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "search/ExtensionFilter.h"
 #include "search/FileAnswers.h"
 #include "search/FileRules.h"
 #include "search/ReadAhead.h"
@@ -29,7 +30,7 @@ void WalkOnThisThread(const std::u16string& start, bool subfolders, const TextMa
   MatcherAnswers answers(matcher);
   FileRules rules(answers, state, view);
   if (subfolders)
-    WalkTree(start, source, rules);
+    WalkTree(start, ExtensionFilter(state.ExtList), source, rules);
   else
     WalkOneFolder(start, source, rules);
 }

@@ -30,8 +30,9 @@ WalkFolder StartFolder(const std::u16string& start) {
 
 class TreeWalk {
  public:
-  TreeWalk(const std::u16string& start, FolderSource& source, WalkSink& sink)
-      : path_(StartFolder(start)), source_(source), sink_(sink) {}
+  TreeWalk(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+           WalkSink& sink)
+      : path_(StartFolder(start)), filter_(filter), source_(source), sink_(sink) {}
 
   void Run() {
     bool goOn = Visit();
@@ -44,6 +45,8 @@ class TreeWalk {
       path_.native.resize(top.nativeLength);
       path_.display.resize(top.displayLength);
       const std::filesystem::path& name = top.subfolders[top.next++];
+      if (filter_.SkipsFolder(name))
+        continue;
       path_.native += name.native();
       path_.native += std::filesystem::path::preferred_separator;
       path_.display += platform::DisplayText(name);
@@ -78,6 +81,7 @@ class TreeWalk {
   }
 
   WalkFolder path_;
+  const ExtensionFilter& filter_;
   FolderSource& source_;
   WalkSink& sink_;
   std::vector<OpenFolder> open_;  // the folders from the start down to the current one
@@ -102,8 +106,9 @@ void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& 
     sink.EnterFolder(folder, std::move(visit.listing.files));
 }
 
-void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink) {
-  TreeWalk(start, source, sink).Run();
+void WalkTree(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+              WalkSink& sink) {
+  TreeWalk(start, filter, source, sink).Run();
 }
 
 }  // namespace sorvane

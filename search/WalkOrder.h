@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "search/ExtensionFilter.h"
 
 namespace sorvane {
 
@@ -65,6 +66,8 @@ void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& 
 // that is missing when it is reached is reported; one the system refuses to look at is entered
 // and holds nothing. One path serves the whole walk, cut back on the way up, so the walk's
 // memory grows with the depth of the tree, never its square, and the call stack not at all.
-void WalkTree(const std::u16string& start, FolderSource& source, WalkSink& sink);
+// A subfolder the filter skips is neither visited nor handed to the sink.
+void WalkTree(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+              WalkSink& sink);
 
 }  // namespace sorvane

@@ -62,6 +62,16 @@ expect_status "no thread count" 2 "$tree" txt x --threads
 expect_status "zero threads" 2 --threads 0 "$tree" txt x
 expect_status "thread count not a number" 2 --threads many "$tree" txt x
 
+# --- "!" elements of the extension list leave folders out of the walk and its counters
+site=$work/site
+mkdir -p "$site/.git/objects" "$site/vendor/lib" "$site/src"
+for file in a.php .git/objects/b.php vendor/lib/c.php src/d.js src/e.min.js; do
+  printf needle >"$site/$file"
+done
+expect_status "skipped folders" 0 --subfolders "$site" 'php,js,!.git,!vendor,!*.min.js' needle
+[ "$(sed -n '$p' <<<"$out" | sed 's/ seconds=.*//')" = "folders=2 files=2 found=2" ] ||
+  fail "skipped folders counted: $(tail -n 1 <<<"$out")"
+
 # --- a name that is not UTF-8 comes out as the bytes on disk, not as U+FFFD
 expect_status "raw-byte name" 0 "$tree" txt 中文
 printf '%s/bad\xff\xfename.txt\n' "$tree" >"$work/wanted-line"

@@ -1,10 +1,14 @@
 // What both windows show and do for a result: its tip, the menu's actions, a dropped folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MatcherFiles.h"
+#include "platform/PathText.h"
 #include "search/DroppedFolder.h"
 #include "search/ResultActions.h"
 #include "search/ResultTip.h"
+#include "search/StartFolder.h"
 
 namespace sorvane {
 
@@ -50,6 +54,32 @@ TEST(DroppedFolder, FolderItselfFileItsFolderNothingForAMissingPath) {
   EXPECT_EQ(DroppedFolder(folder), folder);
   EXPECT_EQ(DroppedFolder(file), folder);
   EXPECT_EQ(DroppedFolder(folder / "gone.txt"), std::nullopt);
+}
+
+TEST(StartFolder, ArgumentNamesTheFolderBoxsTextAtStart) {
+  TempFolder files;
+  const auto folder = files.Folder("sub dir");
+  const auto file = files.Write("sub dir/a.txt", "x");
+  const std::u16string appDir = u"/program/";
+  const std::u16string shown = platform::DisplayText(folder);
+  EXPECT_EQ(StartFolderText(std::nullopt, appDir), appDir);
+  EXPECT_EQ(StartFolderText(std::filesystem::path(), appDir), appDir);
+  EXPECT_EQ(StartFolderText(folder, appDir), shown);
+  EXPECT_EQ(StartFolderText(folder / "", appDir), shown) << "a final separator";
+  EXPECT_EQ(StartFolderText(folder / "." / ".." / "sub dir", appDir), shown);
+  EXPECT_EQ(StartFolderText(file, appDir), shown) << "a file names its folder";
+  EXPECT_EQ(StartFolderText(folder / "gone", appDir), platform::DisplayText(folder / "gone"))
+      << "a missing path is kept for the search to report";
+  const std::filesystem::path root = folder.root_path();
+  EXPECT_EQ(StartFolderText(root, appDir), platform::DisplayText(root));
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const std::u16string fromHere = StartFolderText(std::filesystem::path("."), appDir);
+  const std::u16string fromFile = StartFolderText(std::filesystem::path("a.txt"), appDir);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(fromHere, shown) << "relative to the working folder";
+  EXPECT_EQ(fromFile, shown);
 }
 
 }  // namespace

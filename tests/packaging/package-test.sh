@@ -47,7 +47,7 @@ done
 desktop=$root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
 grep -qx 'Name=Sorvane' "$desktop" || fail "menu entry is not named Sorvane"
-grep -qx 'Exec=sorvane' "$desktop" || fail "menu entry does not start sorvane"
+grep -qx 'Exec=sorvane %f' "$desktop" || fail "menu entry does not start sorvane on its file"
 grep -qx 'Icon=sorvane' "$desktop" || fail "menu entry's icon is not the installed one"
 grep -q '^Comment=' "$desktop" && grep -q '^Comment\[zh_CN\]=' "$desktop" ||
   fail "menu entry lacks its English or Chinese comment"

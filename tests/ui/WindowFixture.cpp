@@ -11,18 +11,28 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(temp.isValid());
   std::filesystem::create_directories(tree());
   std::filesystem::create_directories(std::filesystem::path(programFolder()));
+  openWindow();
+}
+
+void WindowTest::openWindow(const std::optional<std::filesystem::path>& startArgument) {
   WindowServices services;
   services.folderDialog = &folderDialog;
   services.fileDialog = &fileDialog;
   services.editorLauncher = &launcher;
   services.fileManager = &fileManager;
-  services.criticalMessage = [this](const QString& text) { messages.push_back(text); };
+  services.criticalMessage = [this](const QString& text) {
+    messages.push_back(text);
+    if (onMessage) {
+      onMessage();
+    }
+  };
   services.quit = [this] { ++quitCalls; };
   window = std::make_unique<frmMain>(services);
   window->setFlashSecondLength(std::chrono::milliseconds(20));
   ProgramFacts facts;
   facts.programFolder = programFolder();
   facts.executableName = u"sorvane";
+  facts.startArgument = startArgument;
   window->Load(facts);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

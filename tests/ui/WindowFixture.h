@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Makes, loads and shows the window, started with the command-line argument given.
+  void openWindow(const std::optional<std::filesystem::path>& startArgument = std::nullopt);
 
   // A control of the window by its name; fails the test when there is none.
   template <typename Control>
@@ -52,6 +56,7 @@ class WindowTest : public testing::Test {
   RecordingLauncher launcher;
   RecordingFileManager fileManager;
   std::vector<QString> messages;
+  std::function<void()> onMessage;  // runs while a message is shown
   int quitCalls = 0;
   std::unique_ptr<frmMain> window;
 };

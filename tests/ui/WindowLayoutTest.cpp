@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,6 +144,29 @@ TEST_F(WindowTest, AfterStartOnlyTheFolderBoxHoldsTextWhileTheListsAreLoaded) {
   EXPECT_EQ(box("fileCmb")->itemText(0), QStringLiteral("php,js,css,tpl"));
   EXPECT_EQ(box("sorvaneCmb")->count(), 0);
   EXPECT_EQ(box("editorCmb")->count(), 1);
+}
+
+// sorvane FOLDER, as the menu entry starts it on a folder from the file manager.
+TEST_F(WindowTest, StartArgumentSetsTheFolderBoxAndLeavesTheHistoriesUntilASearch) {
+  const std::filesystem::path file = writeFile("start here/a.txt", "a needle");
+  const QString folder = QString::fromStdString((tree() / "start here").string());
+  const auto settingsBytes = [this] {
+    std::ifstream in(window->iniPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = settingsBytes();
+  for (const std::filesystem::path& argument : {tree() / "start here", file}) {
+    SCOPED_TRACE(argument.string());
+    window.reset();
+    openWindow(argument);
+    EXPECT_EQ(box("folderCmb")->currentText(), folder);
+    EXPECT_EQ(box("folderCmb")->count(), 1) << "the histories are as they were";
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_EQ(window->focusWidget(), box("sorvaneCmb"));
+  }
+  search(folder, QStringLiteral("txt"), QStringLiteral("needle"));
+  EXPECT_EQ(shownResults(), QStringList{QString::fromStdString(file.string())});
+  EXPECT_EQ(box("folderCmb")->itemText(0), folder);
 }
 
 TEST_F(WindowTest, StartsWithFocusInTheTextBoxAndTabsInTheDesignsOrder) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -146,6 +147,47 @@ TEST_F(ResultActionsTest, CopyEntriesAndCtrlCPutPathsOnTheClipboard) {
   select(0);
   QTest::keySequence(resultList(), QKeySequence::Copy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Text(rowPath(0)));
+}
+
+TEST_F(ResultActionsTest, ShiftF10OpensTheMenuOnTheSelectedRowAsTheMenuKeyDoes) {
+  select(1);
+  QTest::keyClick(resultList(), Qt::Key_F10, Qt::ShiftModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), QStringLiteral("resultMenu"));
+  choose(menu, QStringLiteral(u"复制路径"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Text(rowPath(1)));
+}
+
+// Tab and Shift+Tab into the list select a row, so Enter and Ctrl+C act at once.
+TEST_F(ResultActionsTest, TabbingIntoTheListSelectsTheCurrentRowOrElseTheFirst) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_FALSE(resultList()->selectionModel()->hasSelection());
+  auto* button = control<QPushButton>("SorvaneCmd");
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), resultList());
+  const auto selectedRows = [this] {
+    std::vector<int> rows;
+    for (const QModelIndex& index : resultList()->selectionModel()->selectedRows())
+      rows.push_back(index.row());
+    return rows;
+  };
+  EXPECT_EQ(selectedRows(), std::vector<int>{0});
+  QTest::keyClick(resultList(), Qt::Key_Return);
+  ASSERT_EQ(launcher.launches.size(), 1u);
+  EXPECT_EQ(launcher.launches[0].file, rowPath(0));
+
+  resultList()->selectionModel()->setCurrentIndex(resultList()->model()->index(1, 0),
+                                                  QItemSelectionModel::Clear);
+  QTest::keyClick(resultList(), Qt::Key_Tab);
+  ASSERT_NE(QApplication::focusWidget(), resultList());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  ASSERT_EQ(QApplication::focusWidget(), resultList());
+  EXPECT_EQ(selectedRows(), std::vector<int>{1});
+  QTest::keySequence(resultList(), QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Text(rowPath(1)));
 }
 
 TEST_F(ResultActionsTest, MenuBesideTheRowsOffersOnlyTheWholeList) {

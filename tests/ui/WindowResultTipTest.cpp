@@ -63,18 +63,27 @@ TEST_F(ResultTipTest, FileChangedAfterTheSearchShowsOnlyTheDecoding) {
   EXPECT_EQ(tipOf(file), Markup(QStringLiteral(u"编码：UTF-8")));
 }
 
-TEST_F(WindowTest, CurrentFileLabelKeepsTheFileNameInView) {
-  std::u16string path = u"/";
-  for (int i = 0; i < 12; ++i)
-    path += u"很长的目录名字/";
-  path += u"最后的文件名.txt";
-  window->ShowCurrentFile(CurrentFileText(path));
+// Paths the core cuts and paths it shows whole, both wider than the label: one cut each.
+TEST_F(WindowTest, CurrentFileLabelCutsOnceAndKeepsTheFileNameInView) {
+  for (int folders : {12, 6}) {
+    std::u16string path = u"/";
+    for (int i = 0; i < folders; ++i)
+      path += u"很长的目录名字/";
+    path += u"最后的文件名.txt";
+    SCOPED_TRACE(path.size());
+    window->ShowCurrentFile(CurrentFileText(path));
+    window->RunEnded();
+    const QLabel* label = control<QLabel>("curFileLbl");
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(u"最后的文件名.txt")))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral(u"/很长")));
+    EXPECT_EQ(label->text().count(QStringLiteral("...")), 1) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(QChar(0x2026))) << "the label's own elision";
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  }
+  window->ShowCurrentFile(u"/短/a.txt");
   window->RunEnded();
-  const QLabel* label = control<QLabel>("curFileLbl");
-  EXPECT_TRUE(label->text().endsWith(QStringLiteral(u"最后的文件名.txt")))
-      << label->text().toStdString();
-  EXPECT_TRUE(label->text().startsWith(QStringLiteral(u"/很长")));
-  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  EXPECT_EQ(control<QLabel>("curFileLbl")->text(), QStringLiteral(u"/短/a.txt"));
 }
 
 TEST_F(WindowTest, QtDialogsSpeakChineseOnceQtsTranslationsAreLoaded) {
@@ -111,6 +120,16 @@ TEST(QtFileManager, WithoutASessionBusTheFolderOpens) {
   manager.ShowInFolder(file);
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(Text(files.Root() / "sub dir"))});
+}
+
+TEST(QtFileManager, ShowItemsGetsPercentEncodedUris) {
+  const std::filesystem::path file = u"/tmp/sub dir/中文 #1 100%.txt";
+  const QStringList uris = QtFileManager::ShowItemsUris(file);
+  ASSERT_EQ(uris.size(), 1);
+  EXPECT_EQ(uris[0],
+            QStringLiteral("file:///tmp/sub%20dir/%E4%B8%AD%E6%96%87%20%231%20100%25.txt"));
+  EXPECT_EQ(QUrl(uris[0], QUrl::StrictMode).toLocalFile(),
+            QStringLiteral(u"/tmp/sub dir/中文 #1 100%.txt"));
 }
 
 }  // namespace

@@ -228,6 +228,19 @@ TEST_F(WindowTest, MissingFolderIsReportedOnceAndTheTimeStillShown) {
   EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
 }
 
+// The previous run's file is not this run's: the label is empty from the run's start, while
+// the message is up too.
+TEST_F(WindowTest, RunAtAMissingFolderShowsNoCurrentFile) {
+  writeFile("a.txt", "x");
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("x"));
+  ASSERT_FALSE(LabelText(window.get(), "curFileLbl").isEmpty());
+  QString duringMessage = QStringLiteral("no message");
+  onMessage = [&] { duringMessage = LabelText(window.get(), "curFileLbl"); };
+  search(TreeText(tree() / "missing"), QStringLiteral("txt"), QStringLiteral("x"));
+  EXPECT_EQ(duringMessage, QString());
+  EXPECT_EQ(LabelText(window.get(), "curFileLbl"), QString());
+}
+
 TEST_F(WindowTest, ResultWiderThanTheListCanBeScrolledIntoView) {
   QTableView* results = resultList();
   writeFile("short.txt", "needle");

@@ -38,7 +38,7 @@ class FakeRunView : public RunView, private ProgressDisplay {
 
   // Calls in order, as "what text", e.g. "caption 停止", "current /t/a.txt", "pump".
   std::vector<std::string> log;
-  std::vector<std::u16string> currentFiles;
+  std::vector<std::u16string> currentFiles;  // the files shown as the current one
   std::vector<SearchResult> results;
   std::vector<std::u16string> messages;
   std::vector<InputBox> flashes;
@@ -80,7 +80,8 @@ class FakeRunView : public RunView, private ProgressDisplay {
   void ShowFileCount(std::int32_t count) override { Log("files " + std::to_string(count)); }
   void ShowFoundCount(std::int32_t count) override { Log("found " + std::to_string(count)); }
   void ShowCurrentFile(const std::u16string& text) override {
-    currentFiles.push_back(text);
+    if (!text.empty())  // not the label's clearing at a run's start
+      currentFiles.push_back(text);
     Log("current", text);
   }
   void AppendResult(const SearchResult& result) override {

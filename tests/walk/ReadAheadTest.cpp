@@ -113,6 +113,44 @@ TEST(ReadAhead, BoundsOnWhatIsHeldAheadLeaveTheStoryAsItIs) {
   EXPECT_EQ(std::count(one.begin(), one.end(), "found 717"), 1) << "715 in wide, 2 in large";
 }
 
+// Folders a "!" element names are neither listed nor counted, on one thread or many, and what
+// they hold is never shown; a file of such a name is not examined.
+TEST(SkippedFolders, AreNeitherListedNorCountedOnAnyThread) {
+  TempTree tree;
+  tree.File("index.php", "needle");
+  tree.File("app.min.js", "needle");
+  tree.File("vendor", "needle");
+  tree.File("src/app.js", "needle");
+  tree.File("src/vendor/lib.php", "needle");
+  tree.File(".git/hooks/pre.php", "needle");
+  tree.File("node_modules/m/index.js", "needle");
+  tree.Folder("node_modules/deep/er");
+  for (unsigned threads : {kOneThread, 2u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    std::mutex mutex;
+    std::vector<fs::path> listed;
+    RunOptions options{.visitFolder = [&](const fs::path& folder) {
+      const std::lock_guard lock(mutex);
+      listed.push_back(folder);
+      return VisitFolder(folder);
+    }};
+    options.setUp = [](FakeRunView& view, SearchState&) {
+      view.SetInput(InputBox::Filter, u"php,js,!.git,!node_modules,!vendor,!*.min.js");
+    };
+    const std::vector<std::string> story = Search(tree, threads, options);
+    EXPECT_EQ(listed.size(), 2u) << "the start folder and src";
+    for (const fs::path& folder : listed)
+      EXPECT_EQ(folder.native().find(fs::path("src/vendor").make_preferred().native()),
+                fs::path::string_type::npos);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "folders 2"), 1);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "folders 3"), 0);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "files 2"), 1);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "files 3"), 0);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "found 2"), 1);
+    EXPECT_EQ(std::count(story.begin(), story.end(), "found 3"), 0);
+  }
+}
+
 // Right after a folder named "changing" has been listed, its subfolder "gone" is removed, its
 // file vanish.txt deleted and the needle appended to grow.txt: as when another program changes
 // the tree while it is searched. Each folder is listed once, on whatever thread.

@@ -77,10 +77,15 @@ TEST(RunStart, StepsRunInOrderAndTheRunEndsReady) {
   view.Press();
 
   const std::vector<std::string> expected = {
-      "caption 停止", "save",
-      "folders 0",    "files 0",
-      "found 0",      "time 查找中...",
-      "clear",        "message 目录：" + platform::EncodeUtf8(kMissing + kSep) + " 不存在！",
+      "caption 停止",
+      "save",
+      "folders 0",
+      "files 0",
+      "found 0",
+      "current ",
+      "time 查找中...",
+      "clear",
+      "message 目录：" + platform::EncodeUtf8(kMissing + kSep) + " 不存在！",
       "caption 查找"};
   ASSERT_EQ(view.log.size(), expected.size() + 1);
   EXPECT_EQ(std::vector<std::string>(view.log.begin(), view.log.end() - 1), expected);
@@ -104,6 +109,17 @@ TEST(RunStart, ElapsedTimeLeavesOutSavingTheHistories) {
   EXPECT_LT(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.3);
   // The number a front end without a window prints is the one the window shows.
   EXPECT_EQ(FormatElapsed(state.ElapsedMilliseconds, u'.'), view.runTimes[1]);
+}
+
+// The walk is timed whole, the missing folder's message with it.
+TEST(RunStart, ElapsedTimeTakesInTheMissingFoldersMessage) {
+  SearchState state;
+  FakeRunView view(state);
+  view.onMessage = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  view.SetInputs(kMissing, u"txt", u"x");
+  view.Press();
+  ASSERT_EQ(view.runTimes.size(), 2u);
+  EXPECT_GE(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.25) << "a coarse tick count";
 }
 
 struct StartFolderCase {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/CurrentFileText.h"
@@ -47,6 +50,52 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtensionCase{"StarMustStandAlone", u"a.txt", u"*.txt", false}),
     RowName);
 
+struct SkipCase {
+  const char* name;
+  std::u16string entryName;
+  std::u16string extList;
+  bool fileWanted;
+  bool folderSkipped;
+};
+void PrintTo(const SkipCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class SkipElement : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipElement, NamesFilesAndFoldersToLeaveOut) {
+  const SkipCase& row = GetParam();
+  const ExtensionFilter filter(SplitExtensionList(row.extList));
+  EXPECT_EQ(filter.WantsFile(row.entryName), row.fileWanted);
+  const std::filesystem::path listed(row.entryName);
+  EXPECT_EQ(filter.WantsListedFile(listed), row.fileWanted);
+  EXPECT_EQ(filter.SkipsFolder(listed), row.folderSkipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SkipElement,
+    testing::Values(
+        SkipCase{"PlainListSkipsNoFolder", u"vendor", u"php,js", false, false},
+        SkipCase{"PlainListWantsItsExtension", u"index.php", u"php,!vendor", true, false},
+        SkipCase{"NamedFolderIsSkipped", u"node_modules", u"php,!node_modules", false, true},
+        SkipCase{"DotFolderIsSkipped", u".git", u"php,!.git", false, true},
+        SkipCase{"NamedFileIsNotExamined", u"vendor.php", u"php,!vendor.php", false, true},
+        SkipCase{"WholeNameOnly", u"vendors", u"!vendor,*", true, false},
+        SkipCase{"CaseSensitive", u"Vendor", u"!vendor,*", true, false},
+        SkipCase{"BlankIsPartOfTheName", u"vendor", u"php, !vendor", false, false},
+        SkipCase{"StarPattern", u"app.min.js", u"js,!*.min.js", false, true},
+        SkipCase{"StarPatternLeavesOthers", u"app.js", u"js,!*.min.js", true, false},
+        SkipCase{"StarMatchesEmptyRun", u".min.js", u"js,!*.min.js", false, true},
+        SkipCase{"QuestionMarkIsOneCodeUnit", u"cache1", u"*,!cache?", false, true},
+        SkipCase{"QuestionMarkIsNotZero", u"cache", u"*,!cache?", true, false},
+        SkipCase{"StarInTheMiddleBacktracks", u"a.b.c.tmp", u"*,!a*.tmp", false, true},
+        SkipCase{"StarAloneSkipsEverything", u"index.php", u"php,!*", false, true},
+        SkipCase{"MarkAloneSkipsNothing", u"index.php", u"php,!", true, false},
+        SkipCase{"ChineseName", u"模板缓存", u"*,!模板缓存", false, true},
+        SkipCase{"SkipElementIsNoExtension", u"a.!vendor", u"!vendor", false, false},
+        SkipCase{"StarExtensionStillTestsSkips", u"templates_c", u"*,!templates_c", false, true}),
+    RowName);
+
 TEST(SplitExtensionList, KeepsBlanksAndEmptyPieces) {
   using List = std::vector<std::u16string>;
   EXPECT_EQ(SplitExtensionList(u"php"), List{u"php"});
@@ -86,6 +135,43 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CurrentFileShortening,
                                          ShorteningCase{"NinetyFourShortened", 94, 92},
                                          ShorteningCase{"LongShortened", 500, 92}),
                          RowName);
+
+// A label as wide as so many code units.
+std::function<bool(std::u16string_view)> LabelOf(std::size_t units) {
+  return [units](std::u16string_view text) { return text.size() <= units; };
+}
+
+std::u16string DistinctUnits(std::size_t length) {
+  std::u16string path;
+  for (std::size_t i = 0; i < length; ++i)
+    path += static_cast<char16_t>(u'\u4E00' + i);
+  return path;
+}
+
+TEST(CurrentFileFit, TextThatFitsIsShownAsTheCoreCutIt) {
+  const std::u16string cut = CurrentFileText(DistinctUnits(300));
+  EXPECT_EQ(FitCurrentFileText(cut, LabelOf(92)), cut);
+  EXPECT_EQ(FitCurrentFileText(u"/a/b.txt", LabelOf(3)), u"/a/b.txt") << "nothing to cut";
+}
+
+TEST(CurrentFileFit, NarrowerLabelWidensTheOneCutAndKeepsTheEnd) {
+  const std::u16string path = DistinctUnits(300);
+  const std::u16string cut = CurrentFileText(path);
+  EXPECT_EQ(FitCurrentFileText(cut, LabelOf(60)),
+            path.substr(0, 14) + u"..." + path.substr(path.size() - 43));
+  const std::u16string whole = DistinctUnits(80);  // under 94: the core did not cut it
+  EXPECT_EQ(FitCurrentFileText(whole, LabelOf(50)),
+            whole.substr(0, 14) + u"..." + whole.substr(whole.size() - 33));
+  EXPECT_EQ(FitCurrentFileText(whole, LabelOf(10)), whole.substr(0, 14) + u"...");
+}
+
+TEST(CurrentFileFit, EndNeverStartsInsideASurrogatePair) {
+  std::u16string path = DistinctUnits(40);
+  for (int i = 0; i < 20; ++i)
+    path += u"\U0001F600";
+  const std::u16string shown = FitCurrentFileText(path, LabelOf(30));
+  EXPECT_EQ(shown, path.substr(0, 14) + u"..." + path.substr(path.size() - 12));
+}
 
 }  // namespace
 

@@ -16,7 +16,11 @@ void WindowTest::SetUp() {
   services.folderBrowser = &folderBrowser;
   services.fileChooser = &fileChooser;
   services.editorLauncher = &launcher;
-  services.criticalMessage = [this](const std::u16string& text) { messages.push_back(text); };
+  services.criticalMessage = [this](const std::u16string& text) {
+    messages.push_back(text);
+    if (onMessage)
+      onMessage();
+  };
   services.quit = [this] { ++quitCalls; };
   services.fileManager = &fileManager;
   makeWindow(services);
@@ -33,6 +37,7 @@ void WindowTest::makeWindow(WindowServices services) {
   facts.executableName = L"sorvane";
   facts.userConfigHome.clear();
   facts.setIcon = [](HWND shown) { SetTrueColorIcon(shown, u"", 0); };
+  facts.startArgument = startArgument;
   window->Load(facts);
   window->Show();
   handlePendingMessages();

@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,8 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // A shown window with these services, loaded from the program folder.
+  // A shown window with these services, loaded from the program folder and started with
+  // startArgument.
   void makeWindow(WindowServices services);
 
   HWND control(ControlId id) const { return window->control(id); }
@@ -86,6 +89,8 @@ class WindowTest : public testing::Test {
   RecordingLauncher launcher;
   RecordingFileManager fileManager;
   std::vector<std::u16string> messages;
+  std::function<void()> onMessage;  // runs while a message is shown
   int quitCalls = 0;
+  std::optional<std::filesystem::path> startArgument;  // the program's command-line argument
   std::unique_ptr<frmMain> window;
 };

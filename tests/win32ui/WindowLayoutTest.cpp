@@ -3,6 +3,7 @@
 #include <array>
 
 #include "WindowFixture.h"
+#include "settings/iniFile.h"
 #include "ui/win32/UiFont.h"
 #include "ui/win32/WideText.h"
 
@@ -82,6 +83,30 @@ TEST_F(WindowTest, AfterLoadOnlyTheFolderBoxShowsAText) {
   EXPECT_EQ(SendMessageW(control(ControlId::fileCmb), CB_GETCOUNT, 0, 0), 3)
       << "the first-run extension lists";
   EXPECT_EQ(SendMessageW(control(ControlId::AllFolderChk), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+// sorvane.exe FOLDER, as Explorer's "open with" starts it.
+TEST_F(WindowTest, StartArgumentSetsTheFolderBoxAndLeavesTheHistoriesUntilASearch) {
+  const std::filesystem::path file = writeFile(L"start 这里\\a.txt", "needle");
+  const std::u16string folder = U16(file.parent_path().native());
+  const std::filesystem::path iniPath = programFolder() / L"sorvane.ini";
+  const auto firstFolder = [&] {
+    return sorvane::ReadIniValue(u"Directory", u"01", u"-", iniPath);
+  };
+  const std::u16string before = firstFolder();
+  for (const std::filesystem::path& argument : {file.parent_path(), file}) {
+    startArgument = argument;
+    makeWindow(WindowServices{&folderBrowser, &fileChooser, &launcher, {}, {}});
+    EXPECT_EQ(text(ControlId::folderCmb), folder);
+    EXPECT_EQ(SendMessageW(control(ControlId::folderCmb), CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(firstFolder(), before);
+  }
+  setText(ControlId::fileCmb, u"txt");
+  setText(ControlId::sorvaneCmb, u"needle");
+  setText(ControlId::editorCmb, u"C:\\editor.exe");  // with a blank editor nothing is saved
+  click(ControlId::SorvaneCmd);
+  EXPECT_EQ(results(), std::vector<std::u16string>{U16(file.native())});
+  EXPECT_EQ(firstFolder(), folder);
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheTwipLayoutPutsThem) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "search/CurrentFileText.h"
 #include "settings/iniFile.h"
 #include "ui/win32/WideText.h"
 
@@ -272,6 +273,102 @@ TEST_F(ResultActionsTest, TipNamesTheDecodingAndTheLineAndOnlyTheDecodingOnceThe
   EXPECT_NE(U16(info.lpszText).find(u"第 2 行："), std::u16string::npos);
 }
 
-TEST_F(ResultActionsTest, CurrentFileLabelCutsThePathInTheMiddle) {
-  EXPECT_TRUE(GetWindowLongW(control(ControlId::curFileLbl), GWL_STYLE) & SS_PATHELLIPSIS);
+// Paths the core cuts and paths it shows whole, both wider than the label: one cut each.
+TEST_F(ResultActionsTest, CurrentFileLabelCutsOnceAndKeepsTheFileNameInView) {
+  HWND label = control(ControlId::curFileLbl);
+  EXPECT_EQ(GetWindowLongW(label, GWL_STYLE) & SS_ELLIPSISMASK, 0) << "no ellipsis of its own";
+  for (int folders : {12, 6}) {
+    std::u16string path = u"C:";
+    for (int i = 0; i < folders; ++i)
+      path += u"\\很长的目录名字";
+    path += u"\\最后的文件名.txt";
+    SCOPED_TRACE(path.size());
+    window->ShowCurrentFile(sorvane::CurrentFileText(path));
+    window->RunEnded();
+    const std::u16string shown = text(ControlId::curFileLbl);
+    EXPECT_TRUE(shown.ends_with(u"最后的文件名.txt"));
+    EXPECT_TRUE(shown.starts_with(u"C:\\很长"));
+    EXPECT_EQ(shown.find(u"..."), shown.rfind(u"..."));
+    EXPECT_NE(shown.find(u"..."), std::u16string::npos);
+    RECT client{};
+    GetClientRect(label, &client);
+    HDC dc = GetDC(label);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, W(shown).c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    EXPECT_LE(size.cx, client.right);
+  }
+}
+
+namespace {
+
+// Records each popup menu as it opens, then closes it, so a test can go on; the window's menu
+// mode, which F10 alone enters, is recorded and ended too.
+struct MenuWatch {
+  static BOOL CALLBACK FindShownMenu(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wcscmp(name, L"#32768") != 0 || !IsWindowVisible(window))
+      return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownMenu, reinterpret_cast<LPARAM>(&popup));
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const bool inMenuMode =
+        GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE);
+    if (popup) {
+      // A menu seen here is a new one: the last one ended before its loop handed on a tick.
+      ++opened;
+      const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+      items = menu ? GetMenuItemCount(menu) : -1;
+      EndMenu();
+    } else if (inMenuMode) {
+      ++menuModes;
+      EndMenu();
+    }
+  }
+  static inline int opened = 0;
+  static inline int menuModes = 0;
+  static inline int items = 0;
+};
+
+}  // namespace
+
+TEST_F(ResultActionsTest, ShiftF10OpensTheMenuOnTheSelectedRowAsTheMenuKeyDoes) {
+  searchTwoFiles();
+  select(1);
+  SetFocus(list());
+  MenuWatch::opened = 0;
+  MenuWatch::menuModes = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &MenuWatch::Tick);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  for (UINT message : {WM_SYSKEYDOWN, WM_SYSKEYUP}) {
+    MSG key{list(), message, VK_F10, message == WM_SYSKEYUP ? 0xC0000001 : 1, GetTickCount(), {}};
+    if (!IsDialogMessageW(window->hwnd(), &key)) {
+      TranslateMessage(&key);
+      DispatchMessageW(&key);
+    }
+  }
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  const DWORD until = GetTickCount() + 200;
+  while (GetTickCount() < until) {
+    handlePendingMessages();
+    Sleep(5);
+  }
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(MenuWatch::opened, 1);
+  EXPECT_EQ(MenuWatch::menuModes, 0) << "the key's release enters no menu mode";
+  EXPECT_EQ(MenuWatch::items, 4);
+  EXPECT_EQ(SendMessageW(list(), LB_GETCURSEL, 0, 0), 1);
 }

@@ -207,10 +207,19 @@ TEST_F(WindowTest, ClosedWindowLeavesTheQuitForTheOutermostLoop) {
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST_F(WindowTest, MissingFolderIsReportedInAMessage) {
+// The previous run's file is not this run's: the label is empty from the run's start, while
+// the message is up too.
+TEST_F(WindowTest, MissingFolderIsReportedInAMessageWithNoCurrentFile) {
+  writeFile(L"a.txt", "needle");
+  search(treeText(), u"txt", u"needle");
+  ASSERT_NE(text(ControlId::curFileLbl), u"");
+  std::u16string duringMessage = u"no message";
+  onMessage = [&] { duringMessage = text(ControlId::curFileLbl); };
   search(treeText() + u"\\missing", u"txt", u"needle");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(text(ControlId::folderNumLbl), u"0");
+  EXPECT_EQ(duringMessage, u"");
+  EXPECT_EQ(text(ControlId::curFileLbl), u"");
 }
 
 }  // namespace

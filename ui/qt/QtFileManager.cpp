@@ -20,6 +20,10 @@ QUrl LocalUrl(const std::filesystem::path& path) {
 
 }  // namespace
 
+QStringList QtFileManager::ShowItemsUris(const std::filesystem::path& file) {
+  return {LocalUrl(file).toString(QUrl::FullyEncoded)};
+}
+
 void QtFileManager::OpenFolder(const QUrl& folder) {
   QDesktopServices::openUrl(folder);
 }
@@ -33,7 +37,7 @@ void QtFileManager::ShowInFolder(const std::filesystem::path& file) {
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{LocalUrl(file).toString()} << QString();
+    call << ShowItemsUris(file) << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [folder](QDBusPendingCallWatcher* done) {

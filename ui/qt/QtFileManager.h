@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include "ui/shared/FileManager.h"
 
@@ -12,6 +13,10 @@ class QUrl;
 class QtFileManager final : public QObject, public FileManager {
  public:
   void ShowInFolder(const std::filesystem::path& file) override;
+
+  // What ShowItems is given for a file: its file:// URI, percent-encoded as URIs must be, so a
+  // space, a "#" or a Chinese name reaches the file manager as the same file.
+  static QStringList ShowItemsUris(const std::filesystem::path& file);
 
  private:
   static void OpenFolder(const QUrl& folder);

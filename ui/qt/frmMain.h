@@ -115,6 +115,8 @@ class frmMain : public QDialog, public sorvane::WindowBase {
   std::optional<sorvane::SearchResult> selectedResult() const;
   bool resultListKeyPress(QKeyEvent* event);
   void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
+  void showResultMenuAtCurrentRow();
+  void selectOnKeyboardFocus(Qt::FocusReason reason);
   void runResultAction(sorvane::ResultAction action);
   QString resultTip(const sorvane::SearchResult& result) const;
   bool filterResultListEvent(QObject* watched, QEvent* event);

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,6 +61,10 @@ bool frmMain::filterResultListEvent(QObject* watched, QEvent* event) {
   if (watched == resultLst && event->type() == QEvent::KeyPress) {
     return resultListKeyPress(static_cast<QKeyEvent*>(event));
   }
+  if (watched == resultLst && event->type() == QEvent::FocusIn) {
+    selectOnKeyboardFocus(static_cast<QFocusEvent*>(event)->reason());
+    return false;
+  }
   if (event->type() != QEvent::ContextMenu) {
     return false;
   }
@@ -69,13 +74,35 @@ bool frmMain::filterResultListEvent(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == resultLst && request->reason() == QContextMenuEvent::Keyboard) {
-    const QModelIndex current = resultLst->currentIndex();
-    const QPoint at = current.isValid() ? resultLst->visualRect(current).center()
-                                        : resultLst->viewport()->rect().center();
-    showResultMenu(current, resultLst->viewport()->mapToGlobal(at));
+    showResultMenuAtCurrentRow();
     return true;
   }
   return false;
+}
+
+void frmMain::showResultMenuAtCurrentRow() {
+  const QModelIndex current = resultLst->currentIndex();
+  const QPoint at = current.isValid() ? resultLst->visualRect(current).center()
+                                      : resultLst->viewport()->rect().center();
+  showResultMenu(current, resultLst->viewport()->mapToGlobal(at));
+}
+
+// Tabbing into the list would otherwise leave only a focus frame on the current row, which
+// Enter and Ctrl+C do not act on. A click selects the row it lands on itself.
+void frmMain::selectOnKeyboardFocus(Qt::FocusReason reason) {
+  const bool fromKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+  if (!fromKeyboard || resultModel_->rowCount() == 0 ||
+      resultLst->selectionModel()->hasSelection()) {
+    return;
+  }
+  QModelIndex row = resultLst->currentIndex();
+  if (!row.isValid()) {
+    row = resultModel_->index(0);
+  }
+  resultLst->setCurrentIndex(row);
+  resultLst->selectionModel()->select(
+      row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // The list itself would pass Enter on to the window, whose default button is 查找.
@@ -83,6 +110,11 @@ bool frmMain::resultListKeyPress(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     resultLstDblClick();
+    return true;
+  }
+  // Shift+F10 is the menu key's other form; Qt turns only the menu key into a menu request.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    showResultMenuAtCurrentRow();
     return true;
   }
   if (event->matches(QKeySequence::Copy)) {

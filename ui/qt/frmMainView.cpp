@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "search/CurrentFileText.h"
 #include "settings/History.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/ResultListModel.h"
@@ -59,10 +60,13 @@ void frmMain::showPendingLabels() {
     ShowNumber(findFileNumLbl, counts->found);
   }
   if (const auto currentFile = TakeCurrentFile()) {
-    // The core's shortened path can still be wider than the label; the end, the file name,
-    // stays in view.
-    curFileLbl->setText(curFileLbl->fontMetrics().elidedText(
-        QString::fromStdU16String(*currentFile), Qt::ElideMiddle, curFileLbl->width()));
+    const QFontMetrics metrics = curFileLbl->fontMetrics();
+    const int width = curFileLbl->contentsRect().width();
+    curFileLbl->setText(QString::fromStdU16String(
+        sorvane::FitCurrentFileText(*currentFile, [&](std::u16string_view text) {
+          return metrics.horizontalAdvance(
+                     QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))) <= width;
+        })));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/PathText.h"
 #include "search/Frame.h"
 #include "search/RunControl.h"
+#include "search/StartFolder.h"
 #include "settings/History.h"
 #include "settings/SettingsFile.h"
 #include "sorvane/Version.h"
@@ -61,7 +62,7 @@ void WindowBase::LoadProgram(const ProgramPlace& place, const std::function<void
   IniPath = SettingsPathFrom(place.programFolder, place.executableName, place.userConfigHome);
   setIcon();
   HistoryMax = kHistoryDepth;
-  setInputText(InputBox::Folder, AppDir);
+  setInputText(InputBox::Folder, StartFolderText(place.startArgument, AppDir));
   state_.SearchSubfolders = false;
   state_.Idle = true;
 

@@ -41,6 +41,8 @@ struct ProgramPlace {
   std::filesystem::path executableName = platform::ExecutableStem();
   // Where the settings go when the program's folder cannot take them (never on Windows).
   std::filesystem::path userConfigHome = platform::UserConfigHome();
+  // The program's command-line argument, when it was given one: the folder to open on.
+  std::optional<std::filesystem::path> startArgument;
 };
 
 // What the program's window does whatever its toolkit: the load sequence, the run's pump and

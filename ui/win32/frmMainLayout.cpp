@@ -107,11 +107,9 @@ void frmMain::buildStatisticsFrame() {
   addLabel(ControlId::Label4, u"用时：", TwipRect{7440, 240, 540, 0}.In(kFrame5), true);
   addLabel(ControlId::runTimeLbl, u"0", TwipRect{8040, 240, 900, 0}.In(kFrame5), false);
   addLabel(ControlId::Label5, u"当前：", TwipRect{120, 480, 540, 0}.In(kFrame5), true);
-  HWND current =
-      addLabel(ControlId::curFileLbl, u"就绪", TwipRect{720, 480, 8340, 0}.In(kFrame5), false);
-  // The core shortens the path by characters; where that is still wider than the label, the
-  // label cuts the middle further, so the file name at the end stays in view.
-  SetWindowLongPtrW(current, GWL_STYLE, GetWindowLongPtrW(current, GWL_STYLE) | SS_PATHELLIPSIS);
+  // A path wider than the label is cut to fit where the label is shown (showPendingLabels), so
+  // the label has no ellipsis of its own.
+  addLabel(ControlId::curFileLbl, u"就绪", TwipRect{720, 480, 8340, 0}.In(kFrame5), false);
 }
 
 HWND frmMain::addControl(const wchar_t* windowClass, const std::u16string& text, DWORD style,

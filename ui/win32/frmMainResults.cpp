@@ -27,6 +27,11 @@ bool ControlDown() {
   return GetKeyState(VK_CONTROL) < 0;
 }
 
+// Shift+F10, the menu key's other form. F10 is a system key, so it comes as WM_SYSKEYDOWN.
+bool IsShiftF10(WPARAM key) {
+  return key == VK_F10 && GetKeyState(VK_SHIFT) < 0;
+}
+
 }  // namespace
 
 // Enter belongs to the list while it has the focus; the dialog handling would otherwise press
@@ -70,7 +75,14 @@ bool frmMain::onResultListMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result |= DLGC_WANTALLKEYS;
       return true;
     }
+    case WM_SYSKEYDOWN:
     case WM_KEYDOWN:
+      if (IsShiftF10(wParam)) {
+        showResultMenu(MAKELPARAM(-1, -1));
+        return true;
+      }
+      if (message == WM_SYSKEYDOWN)
+        return false;
       if (wParam == VK_RETURN && !ControlDown()) {
         resultLstDblClick();
         return true;
@@ -80,6 +92,10 @@ bool frmMain::onResultListMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
       }
       return false;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      // Its release would otherwise enter the window's menu mode, as F10 alone does.
+      return IsShiftF10(wParam);
     case WM_CHAR:
       // The Enter and Ctrl+C handled above; the list would search its rows for them.
       return wParam == L'\r' || wParam == 0x03;

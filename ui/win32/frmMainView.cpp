@@ -1,7 +1,9 @@
 // The window as the view that a search run reports to.
 
 #include <string>
+#include <string_view>
 
+#include "search/CurrentFileText.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/frmMain.h"
 
@@ -17,6 +19,23 @@ std::u16string Decimal(std::int32_t value) {
 void ShowText(HWND control, const std::u16string& text) {
   if (WindowText(control) != text)
     SetText(control, text);
+}
+
+// The current file's text cut once more where the label is narrower, measured in its font.
+std::u16string FitToLabel(HWND label, const std::u16string& text) {
+  RECT client{};
+  GetClientRect(label, &client);
+  HDC dc = GetDC(label);
+  HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  std::u16string shown = sorvane::FitCurrentFileText(text, [&](std::u16string_view part) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(part.data()),
+                          static_cast<int>(part.size()), &size);
+    return size.cx <= client.right;
+  });
+  SelectObject(dc, font);
+  ReleaseDC(label, dc);
+  return shown;
 }
 
 std::size_t BoxIndex(InputBox box) {
@@ -63,7 +82,8 @@ void frmMain::showPendingLabels() {
     ShowText(control(ControlId::findFileNumLbl), Decimal(counts->found));
   }
   if (const auto currentFile = TakeCurrentFile())
-    SetText(control(ControlId::curFileLbl), *currentFile);
+    SetText(control(ControlId::curFileLbl),
+            FitToLabel(control(ControlId::curFileLbl), *currentFile));
 }
 
 // Results reach the list in batches with its drawing suspended, then the last one is scrolled

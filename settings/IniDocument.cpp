@@ -308,7 +308,7 @@ std::string IniDocument::Bytes() const {
   return ToBytes(AppliedUnits());
 }
 
-bool IniDocument::Save(const std::filesystem::path& path) const {
+std::optional<SaveFailure> IniDocument::Save(const std::filesystem::path& path) const {
   return ReplaceFileAtomically(path, Bytes());
 }
 

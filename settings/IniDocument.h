@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/SaveFailure.h"
+
 namespace sorvane {
 
 // A settings file held in memory, read and changed by the rules of the Windows profile-string
@@ -37,9 +39,9 @@ class IniDocument {
   // The file's bytes with every change applied; written lines end in CRLF, no mark is added.
   std::string Bytes() const;
 
-  // Replaces the file at path with Bytes() in one step (see ReplaceFileAtomically). Returns false
-  // when nothing was written.
-  bool Save(const std::filesystem::path& path) const;
+  // Replaces the file at path with Bytes() in one step (see ReplaceFileAtomically). Nothing on
+  // success, else why nothing was written.
+  std::optional<SaveFailure> Save(const std::filesystem::path& path) const;
 
  private:
   enum class Encoding { Ansi, Utf16Le };

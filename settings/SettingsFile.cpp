@@ -54,6 +54,7 @@ void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16s
 
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax) {
+  RemoveLeftoverTemporaries(iniPath);
   const IniDocument document = IniDocument::Load(iniPath);
   const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {

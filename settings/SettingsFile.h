@@ -39,7 +39,8 @@ inline std::u16string DefaultEditor() {
 void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir);
 
 // Appends each non-empty value of keys "01" to historyMax, key-major, to the lists of the four
-// boxes. The boxes' edit texts are not touched.
+// boxes. The boxes' edit texts are not touched. Run at every start, it also removes what killed
+// saves left beside the file (RemoveLeftoverTemporaries).
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax);
 

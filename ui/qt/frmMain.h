@@ -19,6 +19,7 @@
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
 #include "settings/HistoryBox.h"
+#include "settings/SaveFailure.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/shared/EditorLauncher.h"
@@ -153,6 +154,7 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   // Main window state
   sorvane::SearchState state_;
   std::filesystem::path IniPath;
+  sorvane::SaveFailureNotice saveFailures_;  // the first failed save of this run is told
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box

@@ -211,7 +211,9 @@ char16_t frmMain::DecimalSeparator() const {
 }
 
 void frmMain::SaveHistory() {
-  sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax);
+  if (auto message =
+          saveFailures_.MessageFor(sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax)))
+    ShowCriticalMessage(*message);
 }
 
 sorvane::HistoryBoxes frmMain::historyBoxes() {

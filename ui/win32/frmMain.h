@@ -18,6 +18,7 @@
 #include "search/RunView.h"
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
+#include "settings/SaveFailure.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/shared/FileManager.h"
 #include "ui/shared/HeldBackProgress.h"
@@ -178,6 +179,7 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   // Main window state
   sorvane::SearchState state_;
   std::filesystem::path IniPath;
+  sorvane::SaveFailureNotice saveFailures_;  // the first failed save of this run is told
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;

@@ -247,5 +247,7 @@ char16_t frmMain::DecimalSeparator() const {
 void frmMain::SaveHistory() {
   ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
       pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
-  sorvane::SaveHistory(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+  if (auto message = saveFailures_.MessageFor(sorvane::SaveHistory(
+          sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax)))
+    ShowCriticalMessage(*message);
 }

@@ -36,7 +36,10 @@ inline std::u16string DefaultEditor() {
 }
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
-void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir);
+// The folder history starts with programFolder and a separator (AppDirFrom), in the folder
+// name's own bytes.
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath,
+                           const std::filesystem::path& programFolder);
 
 // Appends each non-empty value of keys "01" to historyMax, key-major, to the lists of the four
 // boxes. The boxes' edit texts are not touched. Run at every start, it also removes what killed

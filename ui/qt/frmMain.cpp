@@ -99,7 +99,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::WriteFirstRunDefaults(IniPath, facts.programFolder);
   sorvane::LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 

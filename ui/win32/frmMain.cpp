@@ -231,7 +231,7 @@ void frmMain::Load(const ProgramFacts& facts) {
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
+  sorvane::WriteFirstRunDefaults(IniPath, facts.programFolder);
   ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
       pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
   sorvane::LoadHistories(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath,

@@ -32,7 +32,9 @@ struct LinkCase {
 };
 
 const LinkCase kLinkCases[] = {
-    {"link into another folder", {{"sorvane.ini", "dotfiles/sorvane.ini"}}, "dotfiles/sorvane.ini",
+    {"link into another folder",
+     {{"sorvane.ini", "dotfiles/sorvane.ini"}},
+     "dotfiles/sorvane.ini",
      true},
     {"absolute link", {{"sorvane.ini", "@/dotfiles/real.ini"}}, "dotfiles/real.ini", true},
     {"link to a link",
@@ -87,7 +89,8 @@ TEST(PosixLinkSave, TheNextStartClearsWhatAKilledSaveLeftBesideTheNamedFile) {
   snprintf(name, sizeof name, "dotfiles/sorvane.ini.tmp-%x-0123abcd", static_cast<unsigned>(child));
   WriteBytes(folder.PathOf(name), "[Filter]\r\n");
   // This process still runs: its file may belong to a save under way and stays.
-  snprintf(name, sizeof name, "dotfiles/sorvane.ini.tmp-%x-89abcdef", static_cast<unsigned>(getpid()));
+  snprintf(name, sizeof name, "dotfiles/sorvane.ini.tmp-%x-89abcdef",
+           static_cast<unsigned>(getpid()));
   WriteBytes(folder.PathOf(name), "[Filter]\r\n");
 
   FakeBoxes boxes;

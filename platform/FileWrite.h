@@ -31,8 +31,10 @@ struct NewFileResult {
 // Creates a file at path that did not exist before (an existing file or link there is never
 // opened), writes bytes and flushes them to the disk. Where the system allows (Linux), the file
 // is written without a name and gets path only once it is complete. After Failed nothing is
-// left at path.
-NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+// left at path. The file gets the permissions of the file at model when there is one, before
+// it gets its name.
+NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                           const std::filesystem::path& model);
 
 enum class ReplaceStatus { Replaced, TargetInUse, Failed };
 struct ReplaceResult {

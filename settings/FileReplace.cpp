@@ -83,7 +83,7 @@ std::variant<fs::path, SaveFailure> WriteTemporaryFile(const fs::path& path,
   platform::NewFileResult result{platform::NewFileStatus::Failed, kNoSuchFile};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path temporary = RandomTemporaryPath(path);
-    result = platform::WriteNewFile(temporary, bytes);
+    result = platform::WriteNewFile(temporary, bytes, path);
     if (result.status == platform::NewFileStatus::Created) {
       return temporary;
     }
@@ -186,11 +186,8 @@ std::optional<SaveFailure> ReplaceFileAtomically(const fs::path& path, std::stri
     return *failure;
   }
   const fs::path temporary = std::get<fs::path>(written);
-  std::error_code error;
-  if (fs::exists(target, error)) {
-    fs::permissions(temporary, fs::status(target, error).permissions(), error);
-  }
   const int moveError = MoveIntoPlace(temporary, target, bytes);
+  std::error_code error;
   fs::remove(temporary, error);
   return moveError == 0 ? std::nullopt : std::optional(SaveFailure{target, moveError});
 }

@@ -56,7 +56,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 // A file without a name in path's folder (O_TMPFILE), holding bytes and flushed, linked as
 // path once complete. unsupported: the system or the file system has no unnamed files.
 NewFileResult WriteUnnamedThenLink(const std::filesystem::path& path, std::string_view bytes,
-                                   bool& unsupported) {
+                                   const mode_t* mode, bool& unsupported) {
   unsupported = false;
 #ifdef O_TMPFILE
   const int fd = OpenRetried(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -65,6 +65,8 @@ NewFileResult WriteUnnamedThenLink(const std::filesystem::path& path, std::strin
     unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT;
     return {NewFileStatus::Failed, errno};
   }
+  if (mode != nullptr)
+    fchmod(fd, *mode & 07777);
   if (const int error = WriteAndFlush(fd, bytes); error != 0) {
     close(fd);
     return {NewFileStatus::Failed, error};
@@ -81,6 +83,7 @@ NewFileResult WriteUnnamedThenLink(const std::filesystem::path& path, std::strin
 #else
   (void)path;
   (void)bytes;
+  (void)mode;
   unsupported = true;
   return {NewFileStatus::Failed, EOPNOTSUPP};
 #endif
@@ -123,15 +126,20 @@ std::filesystem::path LinkTarget(const std::filesystem::path& path) {
   return current;
 }
 
-NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                           const std::filesystem::path& model) {
+  struct stat modelInfo {};
+  const mode_t* mode = stat(model.c_str(), &modelInfo) == 0 ? &modelInfo.st_mode : nullptr;
   bool unsupported = false;
-  const NewFileResult unnamed = WriteUnnamedThenLink(path, bytes, unsupported);
+  const NewFileResult unnamed = WriteUnnamedThenLink(path, bytes, mode, unsupported);
   if (!unsupported)
     return unnamed;
   // O_EXCL with O_CREAT refuses any existing name, a dangling link included.
   const int fd = OpenRetried(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     return {errno == EEXIST ? NewFileStatus::NameTaken : NewFileStatus::Failed, errno};
+  if (mode != nullptr)
+    fchmod(fd, *mode & 07777);
   if (const int error = WriteAndClose(fd, bytes); error != 0) {
     unlink(path.c_str());
     return {NewFileStatus::Failed, error};

@@ -135,7 +135,10 @@ std::filesystem::path LinkTarget(const std::filesystem::path& path) {
   return same ? path : std::filesystem::path(final);
 }
 
-NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+// Windows files have no permissions of their own beyond the read-only attribute, and a file
+// with it is never replaced, so model has nothing to give.
+NewFileResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                           const std::filesystem::path&) {
   const std::wstring name = win32::LongPath(path);
   Handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr));

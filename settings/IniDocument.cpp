@@ -28,6 +28,20 @@ std::u16string_view TrimmedName(std::u16string_view name) {
   return ini::TrimIniSpaces(name);
 }
 
+// A native name of bytes (POSIX) widened unit by unit; nothing for a name of UTF-16 (Windows).
+template <typename Native>
+std::optional<std::u16string> WidenedBytes(const Native& native) {
+  if constexpr (std::is_same_v<typename Native::value_type, char>) {
+    std::u16string units;
+    for (char byte : native) {
+      units.push_back(static_cast<unsigned char>(byte));
+    }
+    return units;
+  } else {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 IniDocument IniDocument::Load(const std::filesystem::path& path) {
@@ -215,13 +229,11 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
 
 void IniDocument::SetPathValue(std::u16string_view section, std::u16string_view key,
                                const std::filesystem::path& path) {
-  if constexpr (std::is_same_v<std::filesystem::path::value_type, char>) {
-    if (!IsUtf16()) {
-      const std::string& bytes = path.native();
-      // The written form's rules touch ASCII only, so they apply to the widened bytes alike.
-      SetUnits(section, key, ini::WrittenForm(std::u16string(bytes.begin(), bytes.end())));
-      return;
-    }
+  std::optional<std::u16string> bytes = WidenedBytes(path.native());
+  if (bytes && !IsUtf16()) {
+    // The written form's rules touch ASCII only, so they apply to the widened bytes alike.
+    SetUnits(section, key, ini::WrittenForm(*bytes));
+    return;
   }
   SetValue(section, key, path.u16string());
 }

@@ -21,9 +21,8 @@ namespace {
 // a kill often falls inside a write.
 std::string Content(char16_t letter) {
   sorvane::IniDocument document;
-  for (std::u16string_view section :
-       {sorvane::kFolderSection, sorvane::kFilterSection, sorvane::kPatternSection,
-        sorvane::kEditorSection}) {
+  for (std::u16string_view section : {sorvane::kFolderSection, sorvane::kFilterSection,
+                                      sorvane::kPatternSection, sorvane::kEditorSection}) {
     for (int n = 1; n <= 15; ++n) {
       document.SetValue(section, sorvane::HistoryKey(n), std::u16string(250, letter));
     }

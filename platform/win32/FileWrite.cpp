@@ -71,6 +71,16 @@ bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// A "\\?\" path in the usual form when it fits in MAX_PATH, as messages show paths.
+std::wstring ShortForm(const std::wstring& longPath) {
+  std::wstring usual = longPath;
+  if (longPath.starts_with(LR"(\\?\UNC\)"))
+    usual = LR"(\\)" + longPath.substr(8);
+  else if (longPath.starts_with(LR"(\\?\)") && longPath.size() >= 7 && longPath[5] == L':')
+    usual = longPath.substr(4);
+  return usual.size() < MAX_PATH ? usual : longPath;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
@@ -132,7 +142,7 @@ std::filesystem::path LinkTarget(const std::filesystem::path& path) {
   const bool same =
       CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), name.c_str(),
                            static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
-  return same ? path : std::filesystem::path(final);
+  return same ? path : std::filesystem::path(ShortForm(final));
 }
 
 // Windows files have no permissions of their own beyond the read-only attribute, and a file

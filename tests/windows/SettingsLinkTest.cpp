@@ -60,7 +60,8 @@ std::vector<std::wstring> Names(const fs::path& folder) {
 std::optional<fs::path> SettingsLinkFixture(const fs::path& scratch) {
   const fs::path dotfiles = scratch / L"dotfiles";
   auto link = [&](const wchar_t* name, const wchar_t* target) {
-    return CreateSymbolicLinkW(LongPath(scratch / name).c_str(), (std::wstring(L"dotfiles\\") + target).c_str(),
+    return CreateSymbolicLinkW(LongPath(scratch / name).c_str(),
+                               (std::wstring(L"dotfiles\\") + target).c_str(),
                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
            GetFileAttributesW(LongPath(scratch / name).c_str()) != INVALID_FILE_ATTRIBUTES;
   };

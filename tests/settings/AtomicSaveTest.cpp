@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ TEST(AtomicSave, RemovesTheTemporaryFilesOfKilledSaves) {
   EXPECT_EQ(NamesIn(folder.Root()),
             (std::vector<std::string>{"other.ini.tmp-0123abcd", "sorvane.ini",
                                       "sorvane.ini.tmp-00ff00ff", "sorvane.ini.tmp.bak"}));
+}
+
+// A temporary file named for a process that no longer runs is a killed save's, however young,
+// and the next start removes it; one of a process that runs may be a save under way.
+TEST(AtomicSave, TheNextStartRemovesTheTemporaryFilesOfEndedProcesses) {
+  SettingsFolder folder;
+  WriteBytes(folder.PathOf("sorvane.ini"), "[Filter]\r\n01=a\r\n");
+  // Above every process id the systems hand out (Linux's largest is 4194304).
+  WriteBytes(folder.PathOf("sorvane.ini.tmp-3ffffff0-0123abcd"), "[Filter]\r\n");
+  char running[64];
+  std::snprintf(running, sizeof running, "sorvane.ini.tmp-%lx-89abcdef",
+                platform::CurrentProcessId());
+  WriteBytes(folder.PathOf(running), "[Filter]\r\n");
+  FakeBoxes boxes;
+  LoadHistories(boxes.Boxes(), folder.PathOf("sorvane.ini"), 15);
+  EXPECT_EQ(NamesIn(folder.Root()), (std::vector<std::string>{"sorvane.ini", running}));
 }
 
 TEST(AtomicSave, AMissingFolderGetsNothing) {

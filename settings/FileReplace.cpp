@@ -56,7 +56,8 @@ std::optional<unsigned long> SavingProcess(const fs::path& name, const fs::path&
                                                                       kTemporaryMark.size()),
                          native.end());
   const std::size_t dash = tail.find('-', 1);
-  if (tail.empty() || tail[0] != '-' || dash == std::string::npos || dash == 1 || dash > 17 ||
+  // Process ids have 32 bits on both systems: at most 8 digits.
+  if (tail.empty() || tail[0] != '-' || dash == std::string::npos || dash == 1 || dash > 9 ||
       tail.size() - dash - 1 != 8) {
     return std::nullopt;
   }

@@ -11,6 +11,7 @@ inline constexpr char16_t kReplacementCharacter = u'\uFFFD';
 // Byte-order marks that start a file; they are not part of its text.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr std::string_view kUtf16leByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16beByteOrderMark = "\xFE\xFF";
 
 inline constexpr bool IsHighSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;

@@ -33,6 +33,12 @@ ln -s target/f.txt "$links/filelink"
 ln -s gone "$links/dangling"
 ln -s .. "$links/target/back"
 export SORVANE_LINK_FIXTURE="Z:${links//\//\\}"
+# The settings file kept among dotfiles: a link to it, and one to a file not yet there.
+settings_links=$work/settings-links
+mkdir -p "$settings_links/dotfiles"
+ln -s dotfiles/sorvane.ini "$settings_links/sorvane.ini"
+ln -s dotfiles/new.ini "$settings_links/dangling.ini"
+export SORVANE_SETTINGS_LINK_FIXTURE="Z:${settings_links//\//\\}"
 
 # A drive whose root holds a copy of the platform tests, for the program folder at a root.
 mkdir -p "$work/drive"

@@ -31,13 +31,13 @@ void RebuildHistory(HistoryBox& box, std::int16_t historyMax) {
   }
 }
 
-void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
-                 std::int16_t historyMax) {
+std::optional<SaveFailure> SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                                       std::int16_t historyMax) {
   RebuildHistory(boxes.folder, historyMax);
   RebuildHistory(boxes.filter, historyMax);
   RebuildHistory(boxes.pattern, historyMax);
   if (platform::IsBlankOrEmpty(boxes.editor.Text())) {
-    return;
+    return std::nullopt;
   }
   RebuildHistory(boxes.editor, historyMax);
 
@@ -50,7 +50,7 @@ void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
       document.SetValue(section.name, HistoryKey(static_cast<int>(n)), entries[n - 1]);
     }
   }
-  document.Save(iniPath);
+  return document.Save(iniPath);
 }
 
 }  // namespace sorvane

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "settings/HistoryBox.h"
+#include "settings/SaveFailure.h"
 
 namespace sorvane {
 
@@ -13,7 +15,10 @@ namespace sorvane {
 void RebuildHistory(HistoryBox& box, std::int16_t historyMax);
 
 // Rebuilds the four lists and writes them to the settings file in one save. A blank editor box
-// stops before the editor list and before anything is written.
-void SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath, std::int16_t historyMax);
+// stops before the editor list and before anything is written. Nothing when the lists were
+// written or there was nothing to write; otherwise why the save failed (SaveFailureNotice
+// decides whether the user is told).
+std::optional<SaveFailure> SaveHistory(HistoryBoxes boxes, const std::filesystem::path& iniPath,
+                                       std::int16_t historyMax);
 
 }  // namespace sorvane

@@ -1,9 +1,11 @@
 #include "settings/IniDocument.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/CodePages.h"
 #include "platform/TextUnits.h"
+#include "platform/Utf8.h"
 #include "settings/FileReplace.h"
 #include "settings/IniText.h"
 
@@ -22,11 +24,22 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
-// A UTF-8 mark in an ANSI file, as widened units; Wine skips it when reading.
-constexpr std::u16string_view kUtf8Mark = u"\u00ef\u00bb\u00bf";
-
 std::u16string_view TrimmedName(std::u16string_view name) {
   return ini::TrimIniSpaces(name);
+}
+
+// A native name of bytes (POSIX) widened unit by unit; nothing for a name of UTF-16 (Windows).
+template <typename Native>
+std::optional<std::u16string> WidenedBytes(const Native& native) {
+  if constexpr (std::is_same_v<typename Native::value_type, char>) {
+    std::u16string units;
+    for (char byte : native) {
+      units.push_back(static_cast<unsigned char>(byte));
+    }
+    return units;
+  } else {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -37,18 +50,24 @@ IniDocument IniDocument::Load(const std::filesystem::path& path) {
 
 IniDocument IniDocument::FromBytes(std::string_view bytes) {
   IniDocument document;
-  if (StartsWith(bytes, platform::kUtf16leByteOrderMark)) {
-    document.encoding_ = Encoding::Utf16Le;
+  const bool littleEndian = StartsWith(bytes, platform::kUtf16leByteOrderMark);
+  if (littleEndian || StartsWith(bytes, platform::kUtf16beByteOrderMark)) {
+    document.encoding_ = littleEndian ? Encoding::Utf16Le : Encoding::Utf16Be;
     bytes.remove_prefix(platform::kUtf16leByteOrderMark.size());
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      const auto low = static_cast<unsigned char>(bytes[i]);
-      const auto high = static_cast<unsigned char>(bytes[i + 1]);
-      document.units_.push_back(static_cast<char16_t>(low | (high << 8)));
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      document.units_.push_back(
+          static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second));
     }
     if (bytes.size() % 2 != 0) {
       document.oddTail_.push_back(bytes.back());
     }
   } else {
+    // The mark stays in the units, where the index passes over it, so a save keeps it.
+    if (StartsWith(bytes, platform::kUtf8ByteOrderMark)) {
+      document.encoding_ = Encoding::Utf8;
+    }
     document.units_.reserve(bytes.size());
     for (char byte : bytes) {
       document.units_.push_back(static_cast<unsigned char>(byte));
@@ -64,8 +83,8 @@ void IniDocument::Index() {
   const std::u16string_view units = units_;
   std::size_t current = kNone;
   std::size_t pos = 0;
-  if (encoding_ == Encoding::Ansi && units.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-    pos = kUtf8Mark.size();
+  if (encoding_ == Encoding::Utf8) {
+    pos = platform::kUtf8ByteOrderMark.size();
   }
   while (pos < units.size()) {
     const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
@@ -129,10 +148,11 @@ IniDocument::KeyLine IniDocument::KeyLineAt(std::u16string_view line) const {
 
 // The text of units read in the file's encoding.
 std::u16string IniDocument::Decoded(std::u16string_view units) const {
-  if (encoding_ == Encoding::Utf16Le) {
+  if (IsUtf16()) {
     return std::u16string(units);
   }
-  return platform::FromAnsi(std::string(units.begin(), units.end()));
+  const std::string bytes(units.begin(), units.end());
+  return encoding_ == Encoding::Utf8 ? platform::DecodeUtf8(bytes) : platform::FromAnsi(bytes);
 }
 
 // Names are compared as text of the file's encoding, so a byte of a double-byte character is
@@ -186,12 +206,13 @@ std::u16string IniDocument::ValueText(std::u16string_view units) const {
   return ini::CutToAnsiBytes(Decoded(ini::Unquote(ini::CutAtNul(units))), ini::kMaxValueBytes);
 }
 
-// text in the file's code units: widened ANSI bytes, or UTF-16 as it is.
+// text in the file's code units: widened ANSI or UTF-8 bytes, or UTF-16 as it is.
 std::u16string IniDocument::ToUnits(std::u16string_view text) const {
-  if (encoding_ == Encoding::Utf16Le) {
+  if (IsUtf16()) {
     return std::u16string(text);
   }
-  const std::string bytes = platform::ToAnsi(text);
+  const std::string bytes =
+      encoding_ == Encoding::Utf8 ? platform::EncodeUtf8(text) : platform::ToAnsi(text);
   std::u16string units;
   units.reserve(bytes.size());
   for (char byte : bytes) {
@@ -202,9 +223,45 @@ std::u16string IniDocument::ToUnits(std::u16string_view text) const {
 
 void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
                            std::u16string_view value) {
+  std::u16string units = HeldUnits(ini::FoldCase(TrimmedName(section)), value);
+  SetUnits(section, key, units.empty() ? ToUnits(ini::WrittenForm(value)) : std::move(units));
+}
+
+void IniDocument::SetPathValue(std::u16string_view section, std::u16string_view key,
+                               const std::filesystem::path& path) {
+  std::optional<std::u16string> bytes = WidenedBytes(path.native());
+  if (bytes && !IsUtf16()) {
+    // The written form's rules touch ASCII only, so they apply to the widened bytes alike.
+    SetUnits(section, key, ini::WrittenForm(*bytes));
+    return;
+  }
+  SetValue(section, key, path.u16string());
+}
+
+// The units of a value in the file's section that reads as value though its bytes are not valid
+// text; empty when there is none.
+std::u16string IniDocument::HeldUnits(std::u16string_view foldedSection,
+                                      std::u16string_view value) const {
+  const Section* found = FindSection(foldedSection);
+  if (found == nullptr || IsUtf16()) {
+    return {};
+  }
+  for (const KeyLine& key : found->keys) {
+    const std::u16string_view units =
+        std::u16string_view(units_).substr(key.valueBegin, key.valueEnd - key.valueBegin);
+    if (key.hasEquals && !units.empty() &&
+        Decoded(units).find(platform::kReplacementCharacter) != std::u16string::npos &&
+        ValueText(units) == value) {
+      return std::u16string(units);
+    }
+  }
+  return {};
+}
+
+void IniDocument::SetUnits(std::u16string_view section, std::u16string_view key,
+                           std::u16string units) {
   const std::u16string_view cleanSection = TrimmedName(section);
   const std::u16string_view cleanKey = TrimmedName(key);
-  std::u16string units = ToUnits(ini::WrittenForm(value));
   const auto [entry, added] = changeIndex_.try_emplace(
       {ini::FoldCase(cleanSection), ini::FoldCase(cleanKey)}, changes_.size());
   if (added) {
@@ -287,12 +344,17 @@ std::u16string IniDocument::AppliedUnits() const {
 
 std::string IniDocument::ToBytes(const std::u16string& units) const {
   std::string bytes;
-  if (encoding_ == Encoding::Utf16Le) {
-    bytes.reserve(platform::kUtf16leByteOrderMark.size() + units.size() * 2 + oddTail_.size());
-    bytes += platform::kUtf16leByteOrderMark;
+  if (IsUtf16()) {
+    const bool littleEndian = encoding_ == Encoding::Utf16Le;
+    const std::string_view mark =
+        littleEndian ? platform::kUtf16leByteOrderMark : platform::kUtf16beByteOrderMark;
+    bytes.reserve(mark.size() + units.size() * 2 + oddTail_.size());
+    bytes += mark;
     for (char16_t unit : units) {
-      bytes.push_back(static_cast<char>(unit & 0xFF));
-      bytes.push_back(static_cast<char>(unit >> 8));
+      const auto low = static_cast<char>(unit & 0xFF);
+      const auto high = static_cast<char>(unit >> 8);
+      bytes.push_back(littleEndian ? low : high);
+      bytes.push_back(littleEndian ? high : low);
     }
     bytes += oddTail_;
   } else {
@@ -308,7 +370,7 @@ std::string IniDocument::Bytes() const {
   return ToBytes(AppliedUnits());
 }
 
-bool IniDocument::Save(const std::filesystem::path& path) const {
+std::optional<SaveFailure> IniDocument::Save(const std::filesystem::path& path) const {
   return ReplaceFileAtomically(path, Bytes());
 }
 

@@ -39,12 +39,28 @@ std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolde
   return IniPathFrom(folder, executableName);
 }
 
-void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir) {
+namespace {
+
+// The program's folder with one separator at its end, as AppDirFrom makes its text.
+std::filesystem::path AppDirPath(const std::filesystem::path& programFolder) {
+  const auto& native = programFolder.native();
+  if (!native.empty() && native.back() == std::filesystem::path::preferred_separator) {
+    return programFolder;
+  }
+  auto withSeparator = native;
+  withSeparator.push_back(std::filesystem::path::preferred_separator);
+  return withSeparator;
+}
+
+}  // namespace
+
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath,
+                           const std::filesystem::path& programFolder) {
   if (PathExistsAt(iniPath)) {
     return;
   }
   IniDocument document;
-  document.SetValue(kFolderSection, HistoryKey(1), appDir);
+  document.SetPathValue(kFolderSection, HistoryKey(1), AppDirPath(programFolder));
   document.SetValue(kFilterSection, HistoryKey(1), u"php,js,css,tpl");
   document.SetValue(kFilterSection, HistoryKey(2), u"htm,html,js,css");
   document.SetValue(kFilterSection, HistoryKey(3), u"*");
@@ -54,6 +70,7 @@ void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16s
 
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax) {
+  RemoveLeftoverTemporaries(iniPath);
   const IniDocument document = IniDocument::Load(iniPath);
   const auto sections = HistorySections(boxes);
   for (int n = 1; n <= historyMax; ++n) {

@@ -36,10 +36,14 @@ inline std::u16string DefaultEditor() {
 }
 
 // Writes the first-run defaults when no file exists at iniPath; an existing file is left alone.
-void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16string& appDir);
+// The folder history starts with programFolder and a separator (AppDirFrom), in the folder
+// name's own bytes.
+void WriteFirstRunDefaults(const std::filesystem::path& iniPath,
+                           const std::filesystem::path& programFolder);
 
 // Appends each non-empty value of keys "01" to historyMax, key-major, to the lists of the four
-// boxes. The boxes' edit texts are not touched.
+// boxes. The boxes' edit texts are not touched. Run at every start, it also removes what killed
+// saves left beside the file (RemoveLeftoverTemporaries).
 void LoadHistories(HistoryBoxes boxes, const std::filesystem::path& iniPath,
                    std::int16_t historyMax);
 

@@ -20,7 +20,7 @@ int WriteIniValue(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value, const std::filesystem::path& file) {
   IniDocument document = IniDocument::Load(file);
   document.SetValue(section, key, value);
-  return document.Save(file) ? 1 : 0;
+  return document.Save(file) ? 0 : 1;
 }
 
 }  // namespace sorvane

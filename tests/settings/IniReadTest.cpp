@@ -75,6 +75,14 @@ const ReadCase kReadCases[] = {
      "0\0"
      "1\0=\0\x2D\x4E\r\0\n\0"s,
      u"F", u"01", u"\u4E2D"},
+    {"utf-16be file",
+     "\xFE\xFF\0[\0F\0]\0\r\0\n\0"
+     "0\0"
+     "1\0=\x4E\x2D\0\r\0\n"s,
+     u"F", u"01", u"\u4E2D"},
+    // Read as UTF-8 whatever the ANSI code page, as the profile functions read it.
+    {"utf-8 marked file", "\xEF\xBB\xBF[\xE8\xB5\x84]\r\n01=\xE4\xB8\xAD\xE6\x96\x87\r\n",
+     u"\u8D44", u"01", u"\u4E2D\u6587"},
 };
 
 TEST(ReadIniValue, FollowsTheProfileStringRules) {

@@ -95,6 +95,20 @@ const WriteCase kWriteCases[] = {
      "\xFF\xFE[\0F\0]\0\r\0\n\0"
      "0\0"
      "1\0=\0\x2D\x4E\r\0\n\0"s},
+    {"utf-16be file stays utf-16be",
+     "\xFE\xFF\0[\0F\0]\0\r\0\n"s,
+     {{u"F", u"01", u"\u4E2D"}, {u"G", u"01", u"a"}},
+     "\xFE\xFF\0[\0F\0]\0\r\0\n"
+     "\0"
+     "0\0"
+     "1\0=\x4E\x2D\0\r\0\n\0[\0G\0]\0\r\0\n\0"
+     "0\0"
+     "1\0=\0a\0\r\0\n"s},
+    // UTF-8 bytes whatever the ANSI code page, as the profile functions write them.
+    {"utf-8 marked file gets utf-8 values",
+     "\xEF\xBB\xBF[F]\r\n01=a\r\n",
+     {{u"F", u"01", u"\u4E2D\u6587"}, {u"\u8D44", u"01", u"\u00E9"}},
+     "\xEF\xBB\xBF[F]\r\n01=\xE4\xB8\xAD\xE6\x96\x87\r\n[\xE8\xB5\x84]\r\n01=\xC3\xA9\r\n"},
     {"several writes in order",
      std::nullopt,
      {{u"Filter", u"01", u"a"}, {u"Editor", u"01", u"e"}, {u"Filter", u"02", u"b"}},

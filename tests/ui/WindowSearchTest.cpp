@@ -218,6 +218,21 @@ TEST_F(SearchTreeTest, SearchSavesTheHistoriesInTheProgramFolder) {
   EXPECT_EQ(box("editorCmb")->itemText(0), QStringLiteral("/bin/ed"));
 }
 
+// A settings file that cannot be written (here a folder in its place) is told in one message
+// naming it, at the first save of the run; the search still runs, and later saves stay quiet.
+TEST_F(SearchTreeTest, TheFirstFailedSaveOfARunIsToldOnce) {
+  const std::filesystem::path ini = window->iniPath();
+  std::filesystem::remove(ini);
+  std::filesystem::create_directory(ini);
+  box("editorCmb")->setEditText(QStringLiteral("/bin/ed"));
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  EXPECT_EQ(shownResults().size(), 1);
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("other"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QString::fromStdString(ini.string())))
+      << messages[0].toStdString();
+}
+
 TEST_F(WindowTest, MissingFolderIsReportedOnceAndTheTimeStillShown) {
   const QString missing = TreeText(tree() / "missing");
   search(missing, QStringLiteral("*"), QStringLiteral("x"));

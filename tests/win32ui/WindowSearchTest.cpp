@@ -207,6 +207,22 @@ TEST_F(WindowTest, ClosedWindowLeavesTheQuitForTheOutermostLoop) {
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+// A settings file that cannot be written (here a folder in its place) is told in one message
+// naming it, at the first save of the run; the search still runs, and later saves stay quiet.
+TEST_F(WindowTest, TheFirstFailedSaveOfARunIsToldOnce) {
+  writeFile(L"a.txt", "needle");
+  const std::filesystem::path ini = window->iniPath();
+  ASSERT_TRUE(DeleteFileW(ini.c_str()));
+  ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
+  setText(ControlId::editorCmb, u"C:\\editor.exe");
+  search(treeText(), u"txt", u"needle");
+  EXPECT_EQ(results().size(), 1u);
+  search(treeText(), u"txt", u"other");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(PathText(ini)), std::u16string::npos);
+  RemoveDirectoryW(ini.c_str());
+}
+
 // The previous run's file is not this run's: the label is empty from the run's start, while
 // the message is up too.
 TEST_F(WindowTest, MissingFolderIsReportedInAMessageWithNoCurrentFile) {

@@ -5,21 +5,28 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/CodePages.h"
 #include "platform/PathText.h"
+#include "platform/Utf8.h"
+#include "settings/FileReplace.h"
 #include "settings/History.h"
+#include "settings/IniDocument.h"
 #include "settings/iniFile.h"
 #include "tests/settings/FakeHistoryBox.h"
 #include "tests/windows/TempFolder.h"
 
 namespace sorvane::test {
 namespace {
+
+using platform::EncodeUtf8;
 
 const char* const kSections[] = {"Directory", "Filter", "Pattern", "Editor"};
 
@@ -94,6 +101,11 @@ class SettingsInterop : public ::testing::Test {
   std::string Put(const std::wstring& name, const std::string& bytes) const {
     std::ofstream(temp_.path() / name, std::ios::binary | std::ios::trunc) << bytes;
     return platform::ToAnsi(platform::DisplayText(temp_.path() / name));
+  }
+
+  static std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   TempFolder temp_;
@@ -248,6 +260,57 @@ TEST_F(SettingsInterop, WritesIntoOddFilesReadBackAsTheSystemsOwn) {
   }
 }
 
+// Files that start with a byte-order mark, which the system's functions read and write in the
+// encoding the mark names, whatever the ANSI code page.
+struct MarkedFile {
+  const char* name;
+  std::string mark;
+  std::string (*encode)(const std::u16string& text);
+};
+
+std::string Utf16Be(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
+}
+
+const MarkedFile kMarkedFiles[] = {
+    {"utf-8 mark", "\xEF\xBB\xBF", [](const std::u16string& text) { return EncodeUtf8(text); }},
+    {"utf-16be mark", "\xFE\xFF", Utf16Be},
+};
+
+// Each side reads what the other wrote into a marked file, and what either writes stays in the
+// file's own encoding: its bytes hold the value in that encoding.
+TEST_F(SettingsInterop, MarkedFilesAreReadAndWrittenInTheirOwnEncodingByBothSides) {
+  for (const MarkedFile& row : kMarkedFiles) {
+    SCOPED_TRACE(row.name);
+    const std::u16string start = u"[资料]\r\n01=中文\r\n";
+    const std::string file = Put(L"marked.ini", row.mark + row.encode(start));
+    const std::filesystem::path path = temp_.path() / L"marked.ini";
+    EXPECT_EQ(ReadIniValue(u"资料", u"01", u"<missing>", path), u"中文");
+    EXPECT_EQ(SystemRead(file, u"资料", u"01"), platform::ToAnsi(u"中文"));
+
+    ASSERT_NE(WriteIniValue(u"资料", u"02", u"源代码", path), 0);
+    ASSERT_NE(WriteIniValue(u"新", u"01", u"é", path), 0);  // no form in code page 936
+    EXPECT_EQ(SystemRead(file, u"资料", u"02"), platform::ToAnsi(u"源代码"));
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.substr(0, row.mark.size()), row.mark);
+    EXPECT_NE(bytes.find(row.encode(u"02=源代码\r\n")), std::string::npos);
+    EXPECT_NE(bytes.find(row.encode(u"[新]\r\n01=é\r\n")), std::string::npos);
+
+    ASSERT_TRUE(WritePrivateProfileStringA(platform::ToAnsi(u"资料").c_str(), "03",
+                                           platform::ToAnsi(u"查找").c_str(), file.c_str()));
+    EXPECT_EQ(ReadIniValue(u"资料", u"03", u"<missing>", path), u"查找");
+    EXPECT_EQ(ReadIniValue(u"新", u"01", u"<missing>", path), u"é");
+    bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.substr(0, row.mark.size()), row.mark);
+    EXPECT_NE(bytes.find(row.encode(u"03=查找")), std::string::npos);
+  }
+}
+
 // SaveHistory run several times over one file, as searches and opened results do, read back
 // each time by the system: keys 01 to m hold the list, higher keys keep what they held.
 TEST_F(SettingsInterop, SystemReadsWhatSaveHistoryWroteAfterEachChange) {
@@ -306,6 +369,45 @@ TEST_F(SettingsInterop, AFileHeldOpenByAnotherProgramIsStillSaved) {
   CloseHandle(held);
   EXPECT_EQ(SystemRead("Filter", u"01"), "new");
 
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_.path()))
+    names.push_back(entry.path().filename().wstring());
+  EXPECT_EQ(names, std::vector<std::wstring>{L"Sorvane.ini"});
+}
+
+// While another program holds the file with read and write sharing, the save can only write in
+// place; a reader beside it must never see the file empty or cut short on the way.
+TEST_F(SettingsInterop, AFileWrittenInPlaceIsNeverSeenEmptyOrShort) {
+  const std::filesystem::path path = temp_.path() / L"Sorvane.ini";
+  std::string contents[2];
+  for (int i = 0; i < 2; ++i) {
+    IniDocument document;
+    for (int k = 1; k <= 15; ++k)
+      document.SetValue(u"Pattern", Key(k), std::u16string(240 + 10 * i, u'a' + i));
+    contents[i] = document.Bytes();
+  }
+  ASSERT_FALSE(ReplaceFileAtomically(path, contents[0]));
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::atomic<bool> saving{true};
+  std::atomic<int> reads{0}, bad{0};
+  std::thread watcher([&] {
+    while (saving) {
+      const std::string seen = ReadFileBytes(path);
+      ++reads;
+      if (seen.size() < contents[0].size() || seen.front() != '[')
+        ++bad;
+    }
+  });
+  for (int save = 1; save <= 4; ++save)
+    EXPECT_FALSE(ReplaceFileAtomically(path, contents[save % 2]));
+  saving = false;
+  watcher.join();
+  CloseHandle(held);
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(bad.load(), 0) << "of " << reads.load() << " reads";
+  EXPECT_EQ(ReadFileBytes(path), contents[0]);
   std::vector<std::wstring> names;
   for (const auto& entry : std::filesystem::directory_iterator(temp_.path()))
     names.push_back(entry.path().filename().wstring());

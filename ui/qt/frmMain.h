@@ -14,6 +14,7 @@
 #include "search/ResultActions.h"
 #include "search/SearchResult.h"
 #include "settings/HistoryBox.h"
+#include "settings/SaveFailure.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/shared/EditorLauncher.h"

@@ -40,7 +40,9 @@ bool WindowBase::PumpEvents() {
 }
 
 void WindowBase::SaveHistory() {
-  sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax);
+  if (auto message =
+          saveFailures_.MessageFor(sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax)))
+    ShowCriticalMessage(*message);
 }
 
 void WindowBase::RunStarted() {
@@ -66,7 +68,7 @@ void WindowBase::LoadProgram(const ProgramPlace& place, const std::function<void
   state_.SearchSubfolders = false;
   state_.Idle = true;
 
-  WriteFirstRunDefaults(IniPath, AppDir);
+  WriteFirstRunDefaults(IniPath, place.programFolder);
   LoadHistories(historyBoxes(), IniPath, HistoryMax);
 }
 

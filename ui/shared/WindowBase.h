@@ -13,6 +13,7 @@
 #include "search/SearchResult.h"
 #include "search/SearchState.h"
 #include "settings/HistoryBox.h"
+#include "settings/SaveFailure.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/shared/HeldBackProgress.h"
 
@@ -104,6 +105,7 @@ class WindowBase : public RunView, public HeldBackProgress {
   void showResults(Clock::time_point now);
 
   std::filesystem::path IniPath;
+  SaveFailureNotice saveFailures_;  // the first failed save of this run is told
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
 

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Hits, DoubtfulRule,
     testing::Values(
         RuleRow{"NothingFound", {false, std::nullopt, false, false}, std::nullopt},
-        RuleRow{"Utf16leWithoutMarkOrZeroIsDoubtful", {true, std::nullopt, false, false}, kDoubtful},
+        RuleRow{
+            "Utf16leWithoutMarkOrZeroIsDoubtful", {true, std::nullopt, false, false}, kDoubtful},
         RuleRow{"MarkMakesUtf16leSure", {true, std::nullopt, true, false}, kUtf16le},
         RuleRow{"OddZeroMakesUtf16leSure", {true, std::nullopt, false, true}, kUtf16le},
         RuleRow{"DoubtfulGivesWayToUtf8", {true, Decoding::Utf8, false, false}, kUtf8},

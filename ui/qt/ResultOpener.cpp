@@ -4,6 +4,7 @@
 
 void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
-                sorvane::EditorLauncher& launcher) {
-  sorvane::OpenResult(editorText.toStdU16String(), selected, flashEditor, saveHistory, launcher);
+                sorvane::EditorLauncher& launcher, std::u16string_view findText) {
+  sorvane::OpenResult(editorText.toStdU16String(), selected, flashEditor, saveHistory, launcher,
+                      findText);
 }

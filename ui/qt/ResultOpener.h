@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <QString>
 
@@ -13,8 +14,9 @@
 // nullptr when none is selected. When the text trimmed of blanks names no ordinary file (a
 // folder, a missing, hidden or system file, or nothing at all), flashEditor is called and
 // nothing else happens. Otherwise saveHistory runs (it stores the box's untrimmed text), and
-// then, when a result is selected, the editor named by the trimmed text is started with the
-// result's native path as its one argument. A failure to start is not reported.
+// then, when a result is selected, the editor named by the trimmed text is started on the
+// result's native path, at the first line holding findText where the editor can be told one
+// (sorvane::OpenResult). A failure to start is not reported.
 void OpenResult(const QString& editorText, const sorvane::SearchResult* selected,
                 const std::function<void()>& flashEditor, const std::function<void()>& saveHistory,
-                sorvane::EditorLauncher& launcher);
+                sorvane::EditorLauncher& launcher, std::u16string_view findText = {});

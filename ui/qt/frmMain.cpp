@@ -125,7 +125,7 @@ void frmMain::resultLstDblClick() {
   OpenResult(
       editorCmb->currentText(), first ? &*first : nullptr,
       [this] { FlashControl(sorvane::InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
-      *services_.editorLauncher);
+      *services_.editorLauncher, state_.FindText);
 }
 
 void frmMain::BrosweCmdClick() {

@@ -255,7 +255,7 @@ void frmMain::resultLstDblClick() {
   sorvane::OpenResult(
       WindowText(control(ControlId::editorCmb)), selectedResult(),
       [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
-      *services_.editorLauncher);
+      *services_.editorLauncher, state_.FindText);
 }
 
 void frmMain::BrosweCmdClick() {

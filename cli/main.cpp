@@ -49,13 +49,14 @@ int Search(const CommandLine& line) {
   state.SearchSubfolders = line.subfolders;
   ConsoleView view(platform::DisplayText(folder), platform::FromAnsi(line.extensions),
                    platform::FromAnsi(line.text));
+  view.SetResultDetails(line.showDecoding, line.lines);
   sorvane::WorkerSettings workers;
   workers.threads = line.threads;
   SorvaneCmdClick(state, view, workers);
   if (view.FlashedBox())
     return Refuse(EmptyInputName(*view.FlashedBox()));
-  std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
-              state.FoundCount, view.Seconds().c_str());
+  std::printf("folders=%d files=%d found=%d doubtful=%d seconds=%s\n", state.FolderCount,
+              state.FileCount, state.FoundCount, view.DoubtfulCount(), view.Seconds().c_str());
   return state.FoundCount > 0 ? kFound : kNothingFound;
 }
 

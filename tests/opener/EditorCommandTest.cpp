@@ -48,18 +48,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditorRow{"VsCodeOnWindows", "C:/Programs/VS Code/Code.exe", {"-g", "/src/a b.php:42"}},
         EditorRow{"SublimeText", "/usr/bin/subl", {"/src/a b.php:42"}},
         EditorRow{"SublimeTextProgram", "/opt/sublime_text/sublime_text", {"/src/a b.php:42"}},
-        EditorRow{"NotepadPlusPlus", "C:/Programs/Notepad++/notepad++.exe", {"-n42", "/src/a b.php"}},
+        EditorRow{
+            "NotepadPlusPlus", "C:/Programs/Notepad++/notepad++.exe", {"-n42", "/src/a b.php"}},
         EditorRow{"Notepad2", "C:/Tools/Notepad2.exe", {"/g", "42", "/src/a b.php"}},
         EditorRow{"Notepad3", "C:/Tools/Notepad3.exe", {"/g", "42", "/src/a b.php"}},
         EditorRow{"Notepad4", "C:/Tools/Notepad4.exe", {"/g", "42", "/src/a b.php"}},
         EditorRow{"EmEditor", "C:/Programs/EmEditor/EmEditor.exe", {"/l", "42", "/src/a b.php"}},
-        EditorRow{"EditPlus", "C:/Programs/EditPlus/editplus.exe",
-                  {"-cursor", "42:1", "/src/a b.php"}},
+        EditorRow{
+            "EditPlus", "C:/Programs/EditPlus/editplus.exe", {"-cursor", "42:1", "/src/a b.php"}},
         EditorRow{"UltraEdit", "C:/Programs/UltraEdit/uedit64.exe", {"/src/a b.php/42"}},
         EditorRow{"UltraEdit32", "C:/Programs/UltraEdit/Uedit32.exe", {"/src/a b.php/42"}},
         EditorRow{"UnknownEditorGetsThePathAlone", "/usr/local/bin/myeditor", {"/src/a b.php"}},
-        EditorRow{"WindowsNotepadGetsThePathAlone", "C:/WINDOWS/system32/notepad.exe",
-                  {"/src/a b.php"}},
+        EditorRow{
+            "WindowsNotepadGetsThePathAlone", "C:/WINDOWS/system32/notepad.exe", {"/src/a b.php"}},
         EditorRow{"NameThatOnlyEndsLikeAnEditorIsUnknown", "/usr/bin/notgedit", {"/src/a b.php"}}),
     RowName);
 
@@ -83,22 +84,21 @@ TEST_P(EditorTemplate, SplitsIntoArgumentsWithoutAShell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, EditorTemplate,
-    testing::Values(
-        TemplateRow{"PathAndLineInOneArgument",
-                    u"/usr/bin/code -g %path%:%line%",
-                    EditorCommand{"/usr/bin/code", {"-g", "/src/a b.php:7"}}},
-        TemplateRow{"QuotedProgramWithBlanks",
-                    u"\"/opt/My Editor/edit\" --goto=%line% \"%path%\"",
-                    EditorCommand{"/opt/My Editor/edit", {"--goto=7", "/src/a b.php"}}},
-        TemplateRow{"PathWithoutLine", u"/usr/bin/edit %path%",
-                    EditorCommand{"/usr/bin/edit", {"/src/a b.php"}}},
-        TemplateRow{"ShellCharactersAreText", u"/usr/bin/edit %path%;rm $HOME |x",
-                    EditorCommand{"/usr/bin/edit", {"/src/a b.php;rm", "$HOME", "|x"}}},
-        TemplateRow{"RunsOfBlanksSeparateOnce", u"  /usr/bin/edit    +%line%   %path%  ",
-                    EditorCommand{"/usr/bin/edit", {"+7", "/src/a b.php"}}},
-        TemplateRow{"EmptyQuotesAreAnEmptyArgument", u"/usr/bin/edit \"\" %path%",
-                    EditorCommand{"/usr/bin/edit", {"", "/src/a b.php"}}},
-        TemplateRow{"NoProgram", u"\"\" %path%", std::nullopt}),
+    testing::Values(TemplateRow{"PathAndLineInOneArgument", u"/usr/bin/code -g %path%:%line%",
+                                EditorCommand{"/usr/bin/code", {"-g", "/src/a b.php:7"}}},
+                    TemplateRow{"QuotedProgramWithBlanks",
+                                u"\"/opt/My Editor/edit\" --goto=%line% \"%path%\"",
+                                EditorCommand{"/opt/My Editor/edit", {"--goto=7", "/src/a b.php"}}},
+                    TemplateRow{"PathWithoutLine", u"/usr/bin/edit %path%",
+                                EditorCommand{"/usr/bin/edit", {"/src/a b.php"}}},
+                    TemplateRow{"ShellCharactersAreText", u"/usr/bin/edit %path%;rm $HOME |x",
+                                EditorCommand{"/usr/bin/edit", {"/src/a b.php;rm", "$HOME", "|x"}}},
+                    TemplateRow{"RunsOfBlanksSeparateOnce",
+                                u"  /usr/bin/edit    +%line%   %path%  ",
+                                EditorCommand{"/usr/bin/edit", {"+7", "/src/a b.php"}}},
+                    TemplateRow{"EmptyQuotesAreAnEmptyArgument", u"/usr/bin/edit \"\" %path%",
+                                EditorCommand{"/usr/bin/edit", {"", "/src/a b.php"}}},
+                    TemplateRow{"NoProgram", u"\"\" %path%", std::nullopt}),
     RowName);
 
 TEST(EditorTemplate, UnknownLineIsTheFirst) {

@@ -180,8 +180,7 @@ bool IsEditorTemplate(std::u16string_view editorText) {
 }
 
 std::optional<EditorCommand> TemplateCommand(std::u16string_view editorText,
-                                             const std::filesystem::path& file,
-                                             std::int64_t line) {
+                                             const std::filesystem::path& file, std::int64_t line) {
   const std::vector<std::u16string> parts = SplitTemplate(editorText);
   if (parts.empty() || parts.front().empty())
     return std::nullopt;

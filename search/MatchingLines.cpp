@@ -123,8 +123,7 @@ std::vector<MatchingLine> MatchingLinesCollector::TakeLines() {
 MatchingLinesTotal ReadMatchingLines(const std::filesystem::path& file, Decoding decoding,
                                      std::u16string_view text,
                                      const std::function<void(std::vector<MatchingLine>)>& onLines,
-                                     const std::function<bool()>& keepGoing,
-                                     std::size_t maxKept) {
+                                     const std::function<bool()>& keepGoing, std::size_t maxKept) {
   if (text.empty() || text.find(u'\n') != std::u16string_view::npos)
     return {};
   platform::FileReader reader(file);

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2, u" ok \u4E2D\u6587", {4}}}},
         LinesRow{"Utf16leWithMark",
                  Decoding::Utf16le,
-                 std::string("\xFF\xFE" "a\0\n\0\x2D\x4E\x87\x65\n\0", 12),
+                 std::string("\xFF\xFE"
+                             "a\0\n\0\x2D\x4E\x87\x65\n\0",
+                             12),
                  {{2, u"\u4E2D\u6587", {0}}}},
         LinesRow{"NoLineHoldsTheText", Decoding::Utf8, "\xE4\xB8\xAD\n\xE6\x96\x87\n", {}},
         LinesRow{"EmptyFile", Decoding::Utf8, "", {}}),
@@ -153,10 +155,8 @@ TEST(MatchingLines, MissingFileIsUnreadable) {
 TEST(MatchingLines, StopEndsTheReading) {
   TempFolder files;
   const auto file = files.Write("file.txt", std::string(1 << 20, 'a'));
-  const MatchingLinesTotal total =
-      ReadMatchingLines(file, Decoding::Utf8, u"a", [](std::vector<MatchingLine>) {}, [] {
-        return false;
-      });
+  const MatchingLinesTotal total = ReadMatchingLines(
+      file, Decoding::Utf8, u"a", [](std::vector<MatchingLine>) {}, [] { return false; });
   EXPECT_EQ(total.end, LinesEnd::Stopped);
 }
 

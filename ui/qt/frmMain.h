@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include "platform/ProgramInfo.h"
 #include "platform/UserConfig.h"
@@ -31,6 +32,7 @@ class QGroupBox;
 class QLabel;
 class QMimeData;
 class QTableView;
+class LinesWindow;
 class ResultListModel;
 class QPushButton;
 
@@ -77,6 +79,8 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
   sorvane::SearchResult resultAt(int row) const;
+  // The lines window opened last, while it is open.
+  LinesWindow* linesWindow() const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
@@ -138,6 +142,10 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   bool resultListKeyPress(QKeyEvent* event);
   void showResultMenu(const QModelIndex& index, const QPoint& globalPos);
   void runResultAction(sorvane::ResultAction action);
+  // The lines window and the export (frmMainLines.cpp).
+  void showLinesWindow();
+  void openAtLine(const std::filesystem::path& file, std::int64_t line);
+  void exportResults();
   QString resultTip(const sorvane::SearchResult& result) const;
   bool filterResultListEvent(QObject* watched, QEvent* event);
   bool filterDropOnInputBox(QEvent* event);
@@ -157,6 +165,7 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
   ResultListModel* resultModel_ = nullptr;
+  QPointer<LinesWindow> linesWindow_;
   int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   QElapsedTimer sinceLastPump_;

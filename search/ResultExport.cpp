@@ -21,8 +21,7 @@ std::string Column(std::u16string text) {
 }
 
 std::string Row(const SearchResult& result, std::u16string_view findText) {
-  const std::optional<MatchLine> line =
-      FindMatchLine(result.nativePath, result.decoding, findText);
+  const std::optional<MatchLine> line = FindMatchLine(result.nativePath, result.decoding, findText);
   std::string row = Column(result.displayPath);
   row += '\t' + Column(DecodingName(result.decoding));
   row += '\t' + Column(result.doubtful ? u"是" : u"否");

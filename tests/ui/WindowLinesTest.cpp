@@ -38,7 +38,9 @@ class LinesWindowTest : public WindowTest {
     editor = writeFile("tools/gedit", "#!/bin/sh\n");
     box("editorCmb")->setEditText(Text(editor));
     gb = writeFile("files/a.php", "x\n\xD6\xD0\xCE\xC4 one\ny\n\xD6\xD0\xCE\xC4\n");
-    doubtful = writeFile("files/b.js", "ab-N\x87" "e;\n");
+    doubtful = writeFile("files/b.js",
+                         "ab-N\x87"
+                         "e;\n");
     search(Text(tree() / "files"), QStringLiteral("php,js"), QStringLiteral(u"中文"));
     ASSERT_EQ(shownResults(), (QStringList{Text(gb), Text(doubtful)}));
   }
@@ -85,8 +87,8 @@ TEST_F(LinesWindowTest, CtrlLShowsEveryMatchingLineInTheDecodingThatMatched) {
   EXPECT_EQ(label(lines, "linesPathLbl"), Text(gb));
   EXPECT_EQ(label(lines, "linesDecodingLbl"), QStringLiteral(u"编码：GB2312"));
   EXPECT_EQ(label(lines, "linesCountLbl"), QStringLiteral(u"2 行含有查找的文字"));
-  EXPECT_EQ(shownLines(lines), (QStringList{QStringLiteral(u"     2: 中文 one"),
-                                            QStringLiteral(u"     4: 中文")}));
+  EXPECT_EQ(shownLines(lines),
+            (QStringList{QStringLiteral(u"     2: 中文 one"), QStringLiteral(u"     4: 中文")}));
   const QSize before = lines->size();
   lines->resize(before + QSize(80, 60));
   EXPECT_EQ(lines->size(), before + QSize(80, 60)) << "the lines window is resizable";
@@ -138,8 +140,10 @@ TEST_F(LinesWindowTest, DoubtfulRowIsDimmerAndSaysSo) {
   EXPECT_FALSE(rows->index(0, 0).data(Qt::ForegroundRole).isValid());
   EXPECT_EQ(rows->index(1, 0).data(Qt::ForegroundRole).value<QColor>(),
             QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
-  EXPECT_TRUE(rows->index(1, 0).data(Qt::ToolTipRole).toString().contains(
-      QStringLiteral(u"可能是误判：按 UTF-16LE 读出的文字")));
+  EXPECT_TRUE(rows->index(1, 0)
+                  .data(Qt::ToolTipRole)
+                  .toString()
+                  .contains(QStringLiteral(u"可能是误判：按 UTF-16LE 读出的文字")));
   LinesWindow* lines = openLines(1);
   ASSERT_NE(lines, nullptr);
   EXPECT_TRUE(label(lines, "linesDecodingLbl").contains(QStringLiteral(u"可能是误判")));
@@ -169,10 +173,11 @@ TEST_F(LinesWindowTest, ExportWritesUtf8WithMarkTabSeparated) {
   }
   menu->close();
   EXPECT_EQ(fileDialog.saveCalls, 1);
-  EXPECT_EQ(ReadBytes(saved), "\xEF\xBB\xBF"
-                              "路径\t编码\t可能误判\t行号\t行\r\n" +
-                                  gb.string() + "\tGB2312\t否\t2\t中文 one\r\n" +
-                                  doubtful.string() + "\tUTF-16LE\t是\t1\t扡中文\xE0\xA8\xBB\r\n")
+  EXPECT_EQ(ReadBytes(saved),
+            "\xEF\xBB\xBF"
+            "路径\t编码\t可能误判\t行号\t行\r\n" +
+                gb.string() + "\tGB2312\t否\t2\t中文 one\r\n" + doubtful.string() +
+                "\tUTF-16LE\t是\t1\t扡中文\xE0\xA8\xBB\r\n")
       << "the doubtful file's line is what UTF-16LE reads: \"ab\" is U+6261, \";\\n\" U+0A3B";
   EXPECT_TRUE(messages.empty());
 }

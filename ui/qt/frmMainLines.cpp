@@ -37,8 +37,8 @@ void frmMain::showLinesWindow() {
 void frmMain::openAtLine(const std::filesystem::path& file, std::int64_t line) {
   sorvane::OpenFileAtLine(
       editorCmb->currentText().toStdU16String(), &file, [line] { return line; },
-      [this] { FlashControl(sorvane::InputBox::Editor, kEditorFlashSeconds); }, [this] { SaveHistory(); },
-      *services_.editorLauncher);
+      [this] { FlashControl(sorvane::InputBox::Editor, kEditorFlashSeconds); },
+      [this] { SaveHistory(); }, *services_.editorLauncher);
 }
 
 void frmMain::exportResults() {

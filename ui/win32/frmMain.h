@@ -57,6 +57,8 @@ struct WindowServices {
 // handlers. It is the view the search run reports to; label updates are held back to frame
 // rate, results are added in batches, and both are shown exactly once a run ends. The window
 // procedure only dispatches; the state lives here, reached through GWLP_USERDATA.
+class LinesWindow;
+
 class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress {
  public:
   explicit frmMain(WindowServices services = {});
@@ -92,6 +94,10 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   HMENU prepareResultMenu(LPARAM position);
   // The tip of a row of the result list, read from its file now.
   std::u16string resultTipText(int row) const;
+  // The lines window opened last, while it is open.
+  LinesWindow* linesWindow() const;
+  // Whether a row of the result list is drawn dimmer: a doubtful match.
+  bool resultRowIsDimmer(int row) const;
 
   // How long one second of the attention flash lasts, in milliseconds; tests shorten it.
   void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
@@ -161,6 +167,13 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   int resultRowAt(POINT client) const;
   const sorvane::SearchResult* selectedResult() const;
   void copyText(const std::u16string& text);
+  // The lines window, the export and the rows drawn dimmer for doubtful matches
+  // (frmMainLines.cpp).
+  void showLinesWindow();
+  void openAtLine(const std::filesystem::path& file, std::int64_t line);
+  void exportResults();
+  void setResultRowHeight();
+  void drawResultRow(const DRAWITEMSTRUCT& item) const;
 
   // Control handlers
   void SorvaneCmdClick();
@@ -186,6 +199,7 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   std::vector<sorvane::SearchResult> pendingResults_;  // held back until the next batch
   // Every row of the result list, in its order: what a row opens and what its tip shows.
   std::vector<sorvane::SearchResult> rows_;
+  HWND linesWindow_ = nullptr;  // the lines window opened last, once it is made
   HWND resultTip_ = nullptr;
   int tipRow_ = -1;  // the row under the pointer
   std::u16string tipText_;

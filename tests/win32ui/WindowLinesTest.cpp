@@ -26,7 +26,9 @@ class LinesWindowTest : public WindowTest {
     editor = writeFile(L"tools\\notepad++.exe", "MZ");
     setText(ControlId::editorCmb, U16(editor.native()));
     gb = writeFile(L"files\\a.php", "x\r\n\xD6\xD0\xCE\xC4 one\r\ny\r\n\xD6\xD0\xCE\xC4\r\n");
-    doubtful = writeFile(L"files\\b.js", "ab-N\x87" "e;\n");
+    doubtful = writeFile(L"files\\b.js",
+                         "ab-N\x87"
+                         "e;\n");
     search(U16((tree() / L"files").native()), u"php,js", u"中文");
     ASSERT_EQ(results(), (std::vector<std::u16string>{U16(gb.native()), U16(doubtful.native())}));
   }

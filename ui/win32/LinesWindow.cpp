@@ -73,8 +73,8 @@ void LinesWindow::build(HFONT font, const sorvane::SearchResult& result) {
   font_ = font;
   const auto label = [&](const std::u16string& text) {
     HWND control = CreateWindowExW(0, L"STATIC", Wide(text),
-                                   WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0,
-                                   0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                   WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0,
+                                   0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
   };
@@ -90,7 +90,8 @@ void LinesWindow::build(HFONT font, const sorvane::SearchResult& result) {
                           0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(kListId),
                           GetModuleHandleW(nullptr), nullptr);
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SetWindowSubclass(list_, &LinesWindow::ListProc, kListSubclass, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(list_, &LinesWindow::ListProc, kListSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
   HDC dc = GetDC(list_);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW metrics{};

@@ -73,7 +73,7 @@ void frmMain::drawResultRow(const DRAWITEMSTRUCT& item) const {
   const bool doubtful = item.itemID < rows_.size() && rows_[item.itemID].doubtful;
   HDC dc = item.hDC;
   SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_INFOBK));
-  SetTextColor(dc, GetSysColor(selected    ? COLOR_HIGHLIGHTTEXT
+  SetTextColor(dc, GetSysColor(selected   ? COLOR_HIGHLIGHTTEXT
                                : doubtful ? COLOR_GRAYTEXT
                                           : COLOR_INFOTEXT));
   const auto length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);

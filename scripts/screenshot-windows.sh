@@ -67,7 +67,8 @@ case $shot in
     sleep 0.3
     xdotool mousemove $((X + frame + 124)) $((Y + caption + 252))
     sleep 2 ;;
-  lines)  # the selected result's lines window, on its own
+  lines)  # the GBK result's lines window, on its own
+    at 100 252
     xdotool key ctrl+l
     sleep 2
     lines=$(xdotool search --name "匹配行" 2>/dev/null | head -n 1)

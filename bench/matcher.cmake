@@ -6,3 +6,11 @@ if(NOT WIN32)
   target_link_libraries(matcher-bench PRIVATE sorvane_search)
   set_target_properties(matcher-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# The lines window's reading: time to the first lines and peak memory, by
+# bench/lines-benchmark.sh.
+if(NOT WIN32)
+  add_executable(lines-bench lines_bench.cpp)
+  target_link_libraries(lines-bench PRIVATE sorvane_search)
+  set_target_properties(lines-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

@@ -43,6 +43,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       return line;
     } else if (word == "--subfolders") {
       line.subfolders = true;
+    } else if (word == "--lines") {
+      line.lines = true;
+    } else if (word == "--show-decoding") {
+      line.showDecoding = true;
     } else if (word == "--threads") {
       const std::optional<unsigned> count =
           std::next(it) == words.end() ? std::nullopt : ThreadCount(*++it);
@@ -63,12 +67,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
 }
 
 const char* UsageText() {
-  return "usage: sorvane-search [--subfolders] [--threads N] [--] FOLDER EXTLIST TEXT\n"
+  return "usage: sorvane-search [--subfolders] [--threads N] [--lines] [--show-decoding] [--]\n"
+         "                      FOLDER EXTLIST TEXT\n"
          "Prints the files in FOLDER whose extension is on EXTLIST (comma-separated, * for all)\n"
          "and that hold TEXT as UTF-16LE, UTF-8 or GB2312 (code page 936), one a line, then\n"
-         "the counters: folders=N files=N found=N seconds=S.\n"
+         "the counters: folders=N files=N found=N doubtful=N seconds=S. A doubtful match is\n"
+         "UTF-16LE text in a file that has no UTF-16LE mark and no zero byte at an odd offset:\n"
+         "most likely ASCII read pairwise as UTF-16LE.\n"
          "\n"
          "  --subfolders  search the folders inside FOLDER as well\n"
+         "  --lines       print every line holding TEXT, as PATH:LINE:TEXT in UTF-8 (read in\n"
+         "                the decoding that matched; a long line is cut around the match)\n"
+         "  --show-decoding\n"
+         "                put the decoding after each path, PATH:UTF-8 (PATH:UTF-8:LINE:TEXT\n"
+         "                with --lines); \"?\" after it marks a doubtful match\n"
          "  --threads N   list folders and read files on N threads; 1 keeps the search on one\n"
          "                thread. The output is the same for any N. Default: the hardware\n"
          "                threads but 2, from 2 to 8\n"

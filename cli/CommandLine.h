@@ -13,7 +13,9 @@ struct CommandLine {
   Action action = Action::BadUsage;
   std::string folder, extensions, text;
   bool subfolders = false;
-  unsigned threads = 0;  // worker threads of --threads; 0: DefaultWorkerThreads()
+  unsigned threads = 0;       // worker threads of --threads; 0: DefaultWorkerThreads()
+  bool lines = false;         // --lines: every matching line, as PATH:LINE:TEXT
+  bool showDecoding = false;  // --show-decoding: the decoding after each path
   // Why the words were refused, for BadUsage.
   std::string problem;
 };

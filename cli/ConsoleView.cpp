@@ -1,9 +1,13 @@
 #include "cli/ConsoleView.h"
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "cli/ResultBytes.h"
 #include "platform/Utf8.h"
+#include "search/MatchingLines.h"
+#include "search/ResultTip.h"
 
 namespace {
 
@@ -36,7 +40,23 @@ void ConsoleView::FlashControl(sorvane::InputBox box, std::int16_t) {
 }
 
 void ConsoleView::AppendResult(const sorvane::SearchResult& result) {
-  WriteLine(stdout, ResultBytes(result));
+  doubtful_ += result.doubtful;
+  std::string head = ResultBytes(result);
+  if (showDecoding_)
+    head += ":" + platform::EncodeUtf8(sorvane::DecodingName(result.decoding)) +
+            (result.doubtful ? "?" : "");
+  if (!lines_) {
+    WriteLine(stdout, std::move(head));
+    return;
+  }
+  const auto print = [&](std::vector<sorvane::MatchingLine> lines) {
+    for (const sorvane::MatchingLine& line : lines)
+      WriteLine(stdout, head + ":" + std::to_string(line.lineNumber) + ":" +
+                            platform::EncodeUtf8(line.text));
+  };
+  sorvane::ReadMatchingLines(
+      result.nativePath, result.decoding, pattern_, print, [] { return true; },
+      std::numeric_limits<std::size_t>::max());
 }
 
 void ConsoleView::ShowCriticalMessage(const std::u16string& text) {

@@ -14,6 +14,14 @@ class ConsoleView : public sorvane::RunView {
  public:
   ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern);
 
+  // What is printed for each result besides its path: the decoding, every matching line.
+  void SetResultDetails(bool showDecoding, bool lines) {
+    showDecoding_ = showDecoding;
+    lines_ = lines;
+  }
+  // Doubtful matches among the results of the last run.
+  int DoubtfulCount() const { return doubtful_; }
+
   // The box that a press flashed because it was empty, if any.
   std::optional<sorvane::InputBox> FlashedBox() const { return flashed_; }
 
@@ -32,4 +40,7 @@ class ConsoleView : public sorvane::RunView {
   std::u16string folder_, filter_, pattern_;
   std::optional<sorvane::InputBox> flashed_;
   sorvane::NoProgressDisplay display_;
+  bool showDecoding_ = false;
+  bool lines_ = false;
+  int doubtful_ = 0;
 };

@@ -51,14 +51,15 @@ int Search(const CommandLine& line) {
   state.SearchSubfolders = line.subfolders;
   ConsoleView view(platform::DisplayText(folder), platform::FromAnsi(line.extensions),
                    platform::FromAnsi(line.text));
+  view.SetResultDetails(line.showDecoding, line.lines);
   sorvane::WorkerSettings workers;
   workers.threads = line.threads;
   SorvaneCmdClick(state, view, workers);
   if (view.FlashedBox())
     return Refuse(EmptyInputName(*view.FlashedBox()));
   std::printf(
-      "folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
-      state.FoundCount,
+      "folders=%d files=%d found=%d doubtful=%d seconds=%s\n", state.FolderCount, state.FileCount,
+      state.FoundCount, view.DoubtfulCount(),
       platform::EncodeUtf8(sorvane::FormatSeconds(state.ElapsedMilliseconds, u'.')).c_str());
   return state.FoundCount > 0 ? kFound : kNothingFound;
 }

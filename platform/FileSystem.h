@@ -91,6 +91,9 @@ class FileReader {
   void WillRead();
   // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(char* buffer, std::size_t size);
+  // Goes back to the file's start, so the next Read reads its first bytes again; false when
+  // the file cannot be read again (it is not open, or the system refuses).
+  bool Rewind();
 
  private:
   std::intptr_t handle_;

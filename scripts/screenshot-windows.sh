@@ -4,9 +4,10 @@
 # typed and picked with xdotool as a user would; the search text comes from the history list.
 #
 # With a second argument, "menu" or "tip", it shows the result list's context menu or a row's
-# tip instead of the plain window.
+# tip instead of the plain window; "lines" takes the lines window of the GBK result (Ctrl+L).
 #
-# Usage: scripts/screenshot-windows.sh [OUTPUT [menu|tip]]   (default: docs/screenshot-windows.png)
+# Usage: scripts/screenshot-windows.sh [OUTPUT [menu|tip|lines]]
+#        (default: docs/screenshot-windows.png)
 # Needs: the Windows build (scripts/build-windows.sh), wine, xvfb, xdotool, imagemagick.
 set -euo pipefail
 
@@ -22,6 +23,11 @@ site=$WINEPREFIX/drive_c/site app=$WINEPREFIX/drive_c/sorvane
 mkdir -p "$site/templates" "$site/lib" "$site/css" "$app"
 cp "$root/build/windows/sorvane.exe" "$app/"
 printf '<?php echo "\xB5\xC7\xC2\xBC"; // GBK\n' >"$site/index.php"
+if [ "$shot" = lines ]; then
+  printf '$menu = array("\xCA\xD7\xD2\xB3", "\xB5\xC7\xC2\xBC", "\xD7\xA2\xB2\xE1");\n' >>"$site/index.php"
+  printf '// \xCE\xB4\xB5\xC7\xC2\xBC\xCA\xB1\xCC\xF8\xD7\xAA\xB5\xBD \xB5\xC7\xC2\xBC \xD2\xB3\n' >>"$site/index.php"
+  printf 'if (!$user) { header("Location: login.php"); }\n' >>"$site/index.php"
+fi
 printf '<?php $title = "\xE7\x99\xBB\xE5\xBD\x95"; // UTF-8\n' >"$site/login.php"
 printf '\xFF\xFE<\x00h\x00>\x00\x7B\x76\x55\x5F' >"$site/templates/header.tpl"  # UTF-16LE
 printf 'var label = "\xE7\x99\xBB\xE5\xBD\x95";\n' >"$site/lib/auth.js"
@@ -61,6 +67,15 @@ case $shot in
     sleep 0.3
     xdotool mousemove $((X + frame + 124)) $((Y + caption + 252))
     sleep 2 ;;
+  lines)  # the GBK result's lines window, on its own
+    at 100 252
+    xdotool key ctrl+l
+    sleep 2
+    lines=$(xdotool search --name "匹配行" 2>/dev/null | head -n 1)
+    [ -n "$lines" ] || { echo "the lines window did not appear" >&2; exit 1; }
+    xdotool windowsize "$lines" 640 300
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$lines")" ;;
   *)
     xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
     sleep 1 ;;

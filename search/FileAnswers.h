@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "search/Decoding.h"
+#include "search/FileMatch.h"
 
 #include "search/SearchResult.h"
 #include "search/TextMatcher.h"
@@ -16,19 +16,19 @@ namespace sorvane {
 class FileAnswers {
  public:
   virtual ~FileAnswers() = default;
-  // The first decoding whose text holds FindText, as TextMatcher::FileContainsText tells.
+  // The decoding a file holding FindText is reported in, as TextMatcher::FileContainsText tells.
   // keepGoing runs the event pump while the answer takes its time; once it answers false the
   // file is abandoned and counts as no match.
-  virtual std::optional<Decoding> FileContainsText(const SearchResult& file,
-                                                   const std::function<bool()>& keepGoing) = 0;
+  virtual std::optional<FileMatch> FileContainsText(const SearchResult& file,
+                                                    const std::function<bool()>& keepGoing) = 0;
 };
 
 // The matcher itself, reading the file on the calling thread.
 class MatcherAnswers : public FileAnswers {
  public:
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
-  std::optional<Decoding> FileContainsText(const SearchResult& file,
-                                           const std::function<bool()>& keepGoing) override {
+  std::optional<FileMatch> FileContainsText(const SearchResult& file,
+                                            const std::function<bool()>& keepGoing) override {
     return matcher_.FileContainsText(file.nativePath, keepGoing, platform::FileOrigin::Listed);
   }
 

@@ -36,7 +36,7 @@ constexpr std::size_t kFileBatch = 64;
 constexpr std::size_t kFilesPerJob = 8;
 
 struct FileJob {
-  std::optional<Decoding> found;  // written before done is set
+  std::optional<FileMatch> found;  // written before done is set
   std::atomic<bool> done{false};
   std::atomic<bool> awaited{false};  // the view's thread sleeps until done
 };
@@ -321,7 +321,7 @@ void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std:
 void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i,
                                 platform::FileReader* reader) {
   FileJob& job = batch.jobs[i];
-  std::optional<Decoding> found;
+  std::optional<FileMatch> found;
   if (reader && !cancelled) {
     try {
       found = matcher.FileContainsText(*reader, [this] { return !cancelled; });
@@ -509,8 +509,8 @@ std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoi
   return step;
 }
 
-std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
-                                                    const std::function<bool()>& keepGoing) {
+std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
+                                                     const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   if (!s.viewBatch || s.viewNext == s.viewBatch->Size()) {
     s.viewBatch.reset();

@@ -46,8 +46,8 @@ class ReadAhead : public FileAnswers {
   std::optional<WalkStep> NextStep(const std::function<bool()>& keepGoing);
 
   // The answer for the next file that passed the filter, which must be file.
-  std::optional<Decoding> FileContainsText(const SearchResult& file,
-                                           const std::function<bool()>& keepGoing) override;
+  std::optional<FileMatch> FileContainsText(const SearchResult& file,
+                                            const std::function<bool()>& keepGoing) override;
 
   // Tells every thread to stop and waits for them, pumping once a frame while it waits.
   // Nothing read ahead is handed out afterwards.

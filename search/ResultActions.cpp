@@ -6,18 +6,24 @@ std::u16string ResultActionText(ResultAction action) {
   switch (action) {
     case ResultAction::Open:
       return u"打开";
+    case ResultAction::ShowLines:
+      return u"显示匹配行";
     case ResultAction::ShowInFolder:
       return u"打开所在目录";
     case ResultAction::CopyPath:
       return u"复制路径";
     case ResultAction::CopyAllResults:
+      return u"复制全部结果";
+    case ResultAction::ExportResults:
       break;
   }
-  return u"复制全部结果";
+  return u"导出结果...";
 }
 
 bool ResultActionEnabled(ResultAction action, bool onResult, bool anyResults) {
-  return action == ResultAction::CopyAllResults ? anyResults : onResult;
+  const bool wholeList =
+      action == ResultAction::CopyAllResults || action == ResultAction::ExportResults;
+  return wholeList ? anyResults : onResult;
 }
 
 std::u16string ResultListText(const std::vector<std::u16string>& paths,

@@ -7,12 +7,13 @@
 
 namespace sorvane {
 
-// What the result list's context menu offers, in its order. Open is the double-click.
-enum class ResultAction { Open, ShowInFolder, CopyPath, CopyAllResults };
+// What the result list's context menu offers, in its order. Open is the double-click;
+// ShowLines opens the lines window (Ctrl+L), ExportResults saves the list (ResultExport.h).
+enum class ResultAction { Open, ShowLines, ShowInFolder, CopyPath, CopyAllResults, ExportResults };
 
-inline constexpr std::array<ResultAction, 4> kResultActions = {
-    ResultAction::Open, ResultAction::ShowInFolder, ResultAction::CopyPath,
-    ResultAction::CopyAllResults};
+inline constexpr std::array<ResultAction, 6> kResultActions = {
+    ResultAction::Open,     ResultAction::ShowLines,      ResultAction::ShowInFolder,
+    ResultAction::CopyPath, ResultAction::CopyAllResults, ResultAction::ExportResults};
 
 // The menu text of an action.
 std::u16string ResultActionText(ResultAction action);

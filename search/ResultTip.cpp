@@ -26,8 +26,13 @@ std::u16string DecodingName(Decoding decoding) {
   return u"GB2312";
 }
 
-std::u16string ResultTipText(Decoding decoding, const std::optional<MatchLine>& line) {
+std::u16string ResultTipText(Decoding decoding, const std::optional<MatchLine>& line,
+                             bool doubtful) {
   std::u16string tip = u"编码：" + DecodingName(decoding);
+  if (doubtful) {
+    tip += u'\n';
+    tip += kDoubtfulMatchText;
+  }
   if (line) {
     tip += u"\n第 " + Decimal(line->lineNumber) + u" 行：" + line->excerpt;
   }
@@ -35,8 +40,8 @@ std::u16string ResultTipText(Decoding decoding, const std::optional<MatchLine>& 
 }
 
 std::u16string ResultTip(const SearchResult& result, std::u16string_view findText) {
-  return ResultTipText(result.decoding,
-                       FindMatchLine(result.nativePath, result.decoding, findText));
+  return ResultTipText(result.decoding, FindMatchLine(result.nativePath, result.decoding, findText),
+                       result.doubtful);
 }
 
 }  // namespace sorvane

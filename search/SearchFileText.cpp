@@ -36,13 +36,14 @@ bool SearchFileText(const SearchResult& file, FileAnswers& answers, SearchState&
                     SearchView& view) {
   bool goOn = true;
   const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
-  const std::optional<Decoding> decoding = answers.FileContainsText(file, keepGoing);
-  if (!decoding)
+  const std::optional<FileMatch> match = answers.FileContainsText(file, keepGoing);
+  if (!match)
     return goOn;
   if (!view.PumpEvents())
     return false;  // stopped: the match is neither counted nor listed
   SearchResult result = file;
-  result.decoding = *decoding;
+  result.decoding = match->decoding;
+  result.doubtful = match->doubtful;
   RecordResult(result, state, view);
   return true;
 }

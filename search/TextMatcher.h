@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "search/Decoding.h"
+#include "search/FileMatch.h"
 
 namespace sorvane {
 
@@ -32,17 +33,18 @@ class TextMatcher {
   TextMatcher& operator=(TextMatcher&&) noexcept;
 
   // The first of UTF-16LE, UTF-8 and code page 936 whose decoding of the file contains the
-  // text, or none when no decoding does. keepGoing is asked between chunks; when it answers
-  // false the file is abandoned and counts as no match. A file that cannot be opened or read
-  // to its end does not match, and neither does an empty one. An empty text is found, first in
+  // text, or none when no decoding does; a UTF-16LE match that is doubtful gives way to a
+  // later decoding that holds the text too (ReportedMatch). keepGoing is asked between chunks; when
+  // it answers false the file is abandoned and counts as no match. A file that cannot be opened or
+  // read to its end does not match, and neither does an empty one. An empty text is found, first in
   // the UTF-16LE decoding, in any file whose first bytes can be read: only those are read.
   // origin tells whether file was listed as a regular file (see platform::FileReader).
-  std::optional<Decoding> FileContainsText(
+  std::optional<FileMatch> FileContainsText(
       const std::filesystem::path& file, const std::function<bool()>& keepGoing,
       platform::FileOrigin origin = platform::FileOrigin::Anywhere) const;
   // The same for a file already opened, read from its start.
-  std::optional<Decoding> FileContainsText(platform::FileReader& reader,
-                                           const std::function<bool()>& keepGoing) const;
+  std::optional<FileMatch> FileContainsText(platform::FileReader& reader,
+                                            const std::function<bool()>& keepGoing) const;
 
  private:
   struct Impl;

@@ -70,4 +70,8 @@ std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   return count;
 }
 
+bool FileReader::Rewind() {
+  return IsOpen() && lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/StartDetached.h"
 
@@ -53,6 +54,11 @@ bool ExecSucceeded(int readEnd) {
 
 // The native paths are bytes, which go to exec unchanged.
 bool StartDetached(const std::filesystem::path& program, const std::filesystem::path& argument) {
+  return StartDetached(program, std::vector<std::filesystem::path>{argument});
+}
+
+bool StartDetached(const std::filesystem::path& program,
+                   const std::vector<std::filesystem::path>& arguments) {
   int errorPipe[2];
   if (pipe(errorPipe) != 0) {
     return false;
@@ -60,9 +66,14 @@ bool StartDetached(const std::filesystem::path& program, const std::filesystem::
   fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
   fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
   // Built before fork: the children must not allocate.
-  std::string programCopy = program.native();
-  std::string argumentCopy = argument.native();
-  char* const argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
+  std::vector<std::string> copies{program.native()};
+  for (const std::filesystem::path& argument : arguments)
+    copies.push_back(argument.native());
+  std::vector<char*> argvList;
+  for (std::string& copy : copies)
+    argvList.push_back(copy.data());
+  argvList.push_back(nullptr);
+  char* const* argv = argvList.data();
 
   const pid_t child = fork();
   if (child == 0) {

@@ -22,10 +22,17 @@ std::wstring QuoteArgument(std::wstring_view argument) {
 }
 
 std::wstring CommandLineFor(std::wstring_view program, std::wstring_view argument) {
+  return CommandLineFor(program, std::vector<std::wstring>{std::wstring(argument)});
+}
+
+std::wstring CommandLineFor(std::wstring_view program, const std::vector<std::wstring>& arguments) {
   std::wstring line = L"\"";
   line += program;
-  line += L"\" ";
-  line += QuoteArgument(argument);
+  line += L"\"";
+  for (const std::wstring& argument : arguments) {
+    line += L' ';
+    line += QuoteArgument(argument);
+  }
   return line;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -18,5 +19,8 @@ std::wstring QuoteArgument(std::wstring_view argument);
 // is not escaped: the first element of a command line ends at the next quotation mark, and a
 // Windows path never holds one.
 std::wstring CommandLineFor(std::wstring_view program, std::wstring_view argument);
+
+// The same with each of arguments quoted, in order, one blank before each.
+std::wstring CommandLineFor(std::wstring_view program, const std::vector<std::wstring>& arguments);
 
 }  // namespace platform::win32

@@ -57,4 +57,10 @@ std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   return static_cast<std::ptrdiff_t>(got);
 }
 
+bool FileReader::Rewind() {
+  LARGE_INTEGER start{};
+  return IsOpen() &&
+         SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), start, nullptr, FILE_BEGIN) != 0;
+}
+
 }  // namespace platform

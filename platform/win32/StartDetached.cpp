@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/CommandLine.h"
 
@@ -12,7 +13,15 @@ namespace platform {
 // decides which program runs. The new process may take the foreground, since it was started at
 // the user's request.
 bool StartDetached(const std::filesystem::path& program, const std::filesystem::path& argument) {
-  std::wstring line = win32::CommandLineFor(program.native(), argument.native());
+  return StartDetached(program, std::vector<std::filesystem::path>{argument});
+}
+
+bool StartDetached(const std::filesystem::path& program,
+                   const std::vector<std::filesystem::path>& arguments) {
+  std::vector<std::wstring> natives;
+  for (const std::filesystem::path& argument : arguments)
+    natives.push_back(argument.native());
+  std::wstring line = win32::CommandLineFor(program.native(), natives);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;

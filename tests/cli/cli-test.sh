@@ -38,7 +38,7 @@ printf '\xe4\xb8\xad\xe6\x96\x87' >"$tree/skipped.dat"
 # --- found, not found, and the lines scripts read
 expect_status "found in three decodings" 0 "$tree" txt 中文
 [ "$(sed -n '$p' <<<"$out" | sed 's/seconds=[0-9]*\.[0-9][0-9][0-9]$/seconds=S/')" = \
-  "folders=1 files=5 found=4 seconds=S" ] || fail "counters line: $(tail -n 1 <<<"$out")"
+  "folders=1 files=5 found=4 doubtful=0 seconds=S" ] || fail "counters line: $(tail -n 1 <<<"$out")"
 for name in utf8 utf16 gb; do
   grep -qxF "$tree/$name.txt" <<<"$out" || fail "result line for $name.txt missing: $out"
 done
@@ -69,7 +69,7 @@ for file in a.php .git/objects/b.php vendor/lib/c.php src/d.js src/e.min.js; do
   printf needle >"$site/$file"
 done
 expect_status "skipped folders" 0 --subfolders "$site" 'php,js,!.git,!vendor,!*.min.js' needle
-[ "$(sed -n '$p' <<<"$out" | sed 's/ seconds=.*//')" = "folders=2 files=2 found=2" ] ||
+[ "$(sed -n '$p' <<<"$out" | sed 's/ seconds=.*//')" = "folders=2 files=2 found=2 doubtful=0" ] ||
   fail "skipped folders counted: $(tail -n 1 <<<"$out")"
 
 # --- a name that is not UTF-8 comes out as the bytes on disk, not as U+FFFD
@@ -77,6 +77,30 @@ expect_status "raw-byte name" 0 "$tree" txt 中文
 printf '%s/bad\xff\xfename.txt\n' "$tree" >"$work/wanted-line"
 grep -qxFf "$work/wanted-line" "$work/out" || fail "raw-byte name not printed as its bytes"
 grep -q $'\xef\xbf\xbd' "$work/out" && fail "a replacement character was printed"
+
+# --- every matching line, the decoding after each path, doubtful matches counted apart
+mixed=$work/mixed
+mkdir -p "$mixed"
+printf 'one\r\n\xe4\xb8\xad\xe6\x96\x87 a\r\nthree \xe4\xb8\xad\xe6\x96\x87\n' >"$mixed/u8.txt"
+printf 'x\n\xd6\xd0\xce\xc4\n' >"$mixed/gb.txt"
+printf '\xff\xfe\x2d\x4e\x87\x65' >"$mixed/u16.txt"
+expect_status "--lines" 0 --lines "$mixed" txt 中文
+sed '$d' <<<"$out" | LC_ALL=C sort >"$work/lines"
+printf '%s\n' "$mixed/gb.txt:2:中文" "$mixed/u16.txt:1:中文" "$mixed/u8.txt:2:中文 a" \
+  "$mixed/u8.txt:3:three 中文" | LC_ALL=C sort | cmp -s - "$work/lines" ||
+  fail "--lines: $(cat "$work/lines")"
+expect_status "--show-decoding" 0 --show-decoding "$mixed" txt 中文
+for row in gb.txt:GB2312 u16.txt:UTF-16LE u8.txt:UTF-8; do
+  grep -qxF "$mixed/$row" <<<"$out" || fail "--show-decoding lacks $row: $out"
+done
+expect_status "--lines --show-decoding" 0 --lines --show-decoding "$mixed" txt 中文
+grep -qxF "$mixed/gb.txt:GB2312:2:中文" <<<"$out" || fail "--lines --show-decoding: $out"
+printf 'if (a) x = bb /f;\n' >"$mixed/slash.js"
+printf '\xe6\x98\xaf /f\n' >"$mixed/both.js"
+expect_status "doubtful" 0 --show-decoding "$mixed" js 是
+grep -qxF "$mixed/slash.js:UTF-16LE?" <<<"$out" || fail "doubtful match not marked: $out"
+grep -qxF "$mixed/both.js:UTF-8" <<<"$out" || fail "doubtful gives way to UTF-8: $out"
+grep -q ' found=2 doubtful=1 ' <<<"$out" || fail "doubtful not counted apart: $out"
 
 # --- bad usage and missing folders: status 2, a message, no counters
 expect_status "no arguments" 2

@@ -43,8 +43,17 @@ class FakeFileDialog final : public FileDialog {
     seenFilters = filters;
     return answer;
   }
+  QString ChooseSaveFile(QWidget*, const QString& title, const QString&,
+                         const QString& filters) override {
+    ++saveCalls;
+    seenTitle = title;
+    seenFilters = filters;
+    return saveAnswer;
+  }
 
   QString answer;
+  QString saveAnswer;  // what a save request is answered
+  int saveCalls = 0;
   int calls = 0;
   QString seenTitle;
   QString seenFilters;

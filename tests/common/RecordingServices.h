@@ -14,11 +14,15 @@ class RecordingLauncher final : public sorvane::EditorLauncher {
  public:
   struct Launch {
     std::filesystem::path editor;
-    std::filesystem::path file;
+    std::filesystem::path file;  // the last argument: the file, for an editor not told a line
+    std::vector<std::filesystem::path> arguments;
   };
 
-  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override {
-    launches.push_back({editor, file});
+  using sorvane::EditorLauncher::Launch;
+  bool Launch(const std::filesystem::path& editor,
+              const std::vector<std::filesystem::path>& arguments) override {
+    launches.push_back(
+        {editor, arguments.empty() ? std::filesystem::path() : arguments.back(), arguments});
     return true;
   }
 

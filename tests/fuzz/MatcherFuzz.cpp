@@ -55,7 +55,10 @@ std::u16string SearchText(std::string_view file, unsigned how, unsigned start, u
   return text;
 }
 
-std::string Name(std::optional<Decoding> decoding) {
+std::string Name(std::optional<FileMatch> match) {
+  if (match && match->doubtful)
+    return "doubtful UTF-16LE";
+  const std::optional<Decoding> decoding = match ? std::optional(match->decoding) : std::nullopt;
   if (!decoding)
     return "no match";
   switch (*decoding) {
@@ -92,9 +95,9 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
   const std::string_view file = input.Rest();
   const std::u16string text = SearchText(file, how, start, length);
   WriteFile(file);
-  const std::optional<Decoding> expected = reference::FirstDecoding(file, text);
+  const std::optional<FileMatch> expected = reference::Match(file, text);
   for (std::size_t chunkSize : kChunkSizes) {
-    const std::optional<Decoding> found =
+    const std::optional<FileMatch> found =
         TextMatcher(text, chunkSize).FileContainsText(FilePath(), [] { return true; });
     if (found != expected)
       FailCheck("the matcher answered " + Name(found) + ", the reference " + Name(expected) +

@@ -96,7 +96,7 @@ struct TextRow {
 
 class MatcherAgreement : public testing::TestWithParam<TextRow> {};
 
-// Agreement covers the decoding reported too: the first whose text holds the text.
+// Agreement covers the decoding reported too, and whether the match is doubtful.
 TEST_P(MatcherAgreement, FastMatcherAgreesWithFullDecoding) {
   const std::u16string& text = GetParam().text;
   // Chunks from the smallest allowed up, so that texts and 936 pairs straddle boundaries.
@@ -110,7 +110,7 @@ TEST_P(MatcherAgreement, FastMatcherAgreesWithFullDecoding) {
   for (int i = 0; i < 1500; ++i) {
     const std::string bytes = maker.Make();
     const auto file = files.Write("case", bytes);
-    const std::optional<Decoding> expected = reference::FirstDecoding(bytes, text);
+    const std::optional<FileMatch> expected = reference::Match(bytes, text);
     matches += expected.has_value();
     for (std::size_t m = 0; m < matchers.size(); ++m) {
       ASSERT_EQ(matchers[m].FileContainsText(file, KeepGoing), expected)

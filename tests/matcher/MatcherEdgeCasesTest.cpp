@@ -21,11 +21,15 @@ struct EdgeRow {
 
 class MatcherEdgeCase : public testing::TestWithParam<EdgeRow> {};
 
+std::optional<Decoding> DecodingOf(const std::optional<FileMatch>& match) {
+  return match ? std::optional(match->decoding) : std::nullopt;
+}
+
 TEST_P(MatcherEdgeCase, AnswersAsFullDecodingDoes) {
   TempFolder files;
   const auto file = files.Write("file.txt", GetParam().bytes);
   for (std::size_t chunk : {std::size_t{4}, TextMatcher::kDefaultChunkSize}) {
-    EXPECT_EQ(TextMatcher(GetParam().text, chunk).FileContainsText(file, KeepGoing),
+    EXPECT_EQ(DecodingOf(TextMatcher(GetParam().text, chunk).FileContainsText(file, KeepGoing)),
               GetParam().decoding)
         << "chunk " << chunk;
   }
@@ -78,31 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
     RowName);
 
 // A file holding the text in several decodings reports the first tried, wherever the others
-// sit in the file: the worse one always comes first here, chunks apart.
+// sit in the file: the worse one always comes first here, chunks apart. Each UTF-16LE hit is
+// followed by a UTF-16LE line feed, so it is no doubtful match.
 class MatcherDecodingOrder : public testing::TestWithParam<EdgeRow> {};
 
 TEST_P(MatcherDecodingOrder, ReportsTheFirstDecodingTried) {
   TempFolder files;
   const auto file = files.Write("file.txt", GetParam().bytes);
   for (std::size_t chunk : {std::size_t{4}, std::size_t{16}, TextMatcher::kDefaultChunkSize}) {
-    EXPECT_EQ(TextMatcher(GetParam().text, chunk).FileContainsText(file, KeepGoing),
+    EXPECT_EQ(DecodingOf(TextMatcher(GetParam().text, chunk).FileContainsText(file, KeepGoing)),
               GetParam().decoding)
         << "chunk " << chunk;
   }
 }
 
 const std::string kPadding(20, 'x');  // even, so UTF-16LE units keep their parity
+const std::string kLineFeed("\n\0", 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MatcherDecodingOrder,
-    testing::Values(EdgeRow{"Utf16leAfterUtf8", "\xE4\xB8\xAD" + kPadding + "x\x2D\x4E", u"\u4E2D",
-                            Decoding::Utf16le},
-                    EdgeRow{"Utf16leAfterCp936", "\xD6\xD0" + kPadding + "\x2D\x4E", u"\u4E2D",
-                            Decoding::Utf16le},
+    testing::Values(EdgeRow{"Utf16leAfterUtf8", "\xE4\xB8\xAD" + kPadding + "x\x2D\x4E" + kLineFeed,
+                            u"\u4E2D", Decoding::Utf16le},
+                    EdgeRow{"Utf16leAfterCp936", "\xD6\xD0" + kPadding + "\x2D\x4E" + kLineFeed,
+                            u"\u4E2D", Decoding::Utf16le},
                     EdgeRow{"Utf8AfterCp936", "\xD6\xD0" + kPadding + "\xE4\xB8\xAD", u"\u4E2D",
                             Decoding::Utf8},
-                    EdgeRow{"Utf16leAfterAllThree", "\xD6\xD0\xE4\xB8\xAD" + kPadding + "x\x2D\x4E",
-                            u"\u4E2D", Decoding::Utf16le},
+                    EdgeRow{"Utf16leAfterAllThree",
+                            "\xD6\xD0\xE4\xB8\xAD" + kPadding + "x\x2D\x4E" + kLineFeed, u"\u4E2D",
+                            Decoding::Utf16le},
                     EdgeRow{"Utf16leAfterDecodedUtf8",
                             "a\xC0z" + kPadding + std::string("xa\0\xFD\xFFz\0", 7), u"a\uFFFDz",
                             Decoding::Utf16le},

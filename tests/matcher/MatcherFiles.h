@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "search/Decoding.h"
+#include "search/FileMatch.h"
 #include "tests/common/TempFolder.h"
 
 namespace sorvane {
@@ -12,6 +13,12 @@ namespace sorvane {
 inline void PrintTo(Decoding decoding, std::ostream* out) {
   static constexpr const char* kNames[] = {"Utf16le", "Utf8", "Cp936"};
   *out << kNames[static_cast<int>(decoding)];
+}
+
+inline void PrintTo(const FileMatch& match, std::ostream* out) {
+  PrintTo(match.decoding, out);
+  if (match.doubtful)
+    *out << " (doubtful)";
 }
 
 // Never stops a search.

@@ -78,7 +78,8 @@ TEST_F(ReadError, FileThatCannotBeReadToItsEndDoesNotMatch) {
     EXPECT_EQ(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing), std::nullopt);
     EXPECT_GT(fault.injected, 0) << "the reader no longer reads through read()";
     fault = {};
-    EXPECT_EQ(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing), Decoding::Utf8);
+    EXPECT_EQ(TextMatcher(u"needle", chunk).FileContainsText(file, KeepGoing),
+              (FileMatch{Decoding::Utf8, false}));
   }
 }
 

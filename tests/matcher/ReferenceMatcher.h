@@ -7,6 +7,8 @@
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "search/Decoding.h"
+#include "search/DoubtfulMatch.h"
+#include "search/FileMatch.h"
 
 namespace sorvane {
 
@@ -44,6 +46,25 @@ inline std::optional<Decoding> FirstDecoding(std::string_view bytes, std::u16str
   if (Holds(platform::DecodeCp936(bytes), text))
     return Decoding::Cp936;
   return std::nullopt;
+}
+
+// The whole file's facts for the doubtful-match rule, then the rule. An empty text is found
+// without reading the file through, so it is never doubtful.
+inline std::optional<FileMatch> Match(std::string_view bytes, std::u16string_view text) {
+  if (text.empty()) {
+    const std::optional<Decoding> first = FirstDecoding(bytes, text);
+    return first ? std::optional(FileMatch{*first, false}) : std::nullopt;
+  }
+  DecodingHits hits;
+  hits.utf16le = Holds(DecodeUtf16le(bytes), text);
+  if (Holds(DecodeUtf8File(bytes), text))
+    hits.later = Decoding::Utf8;
+  else if (Holds(platform::DecodeCp936(bytes), text))
+    hits.later = Decoding::Cp936;
+  hits.utf16leMark = bytes.starts_with("\xFF\xFE");
+  for (std::size_t i = 1; i < bytes.size(); i += 2)
+    hits.oddZeroByte = hits.oddZeroByte || bytes[i] == '\0';
+  return ReportedMatch(hits);
 }
 
 }  // namespace reference

@@ -7,6 +7,7 @@
 #include "platform/PathText.h"
 #include "search/DroppedFolder.h"
 #include "search/ResultActions.h"
+#include "search/ResultExport.h"
 #include "search/ResultTip.h"
 #include "search/StartFolder.h"
 
@@ -19,6 +20,8 @@ TEST(ResultTip, NamesTheDecodingAndShowsTheLine) {
             u"编码：UTF-16LE\n第 12 行：a needle");
   EXPECT_EQ(ResultTipText(Decoding::Utf8, std::nullopt), u"编码：UTF-8");
   EXPECT_EQ(ResultTipText(Decoding::Cp936, std::nullopt), u"编码：GB2312");
+  EXPECT_EQ(ResultTipText(Decoding::Utf16le, MatchLine{1, u"\u662F"}, true),
+            u"编码：UTF-16LE\n可能是误判：按 UTF-16LE 读出的文字\n第 1 行：\u662F");
 }
 
 TEST(ResultTip, ReadsTheFileAgainInTheResultsDecoding) {
@@ -33,11 +36,28 @@ TEST(ResultActions, MenuOrderTextsAndWhenEachCanBeChosen) {
   std::u16string texts;
   for (ResultAction action : kResultActions)
     texts += ResultActionText(action) + u"|";
-  EXPECT_EQ(texts, u"打开|打开所在目录|复制路径|复制全部结果|");
+  EXPECT_EQ(texts, u"打开|显示匹配行|打开所在目录|复制路径|复制全部结果|导出结果...|");
   EXPECT_TRUE(ResultActionEnabled(ResultAction::Open, true, true));
   EXPECT_FALSE(ResultActionEnabled(ResultAction::CopyPath, false, true));
+  EXPECT_FALSE(ResultActionEnabled(ResultAction::ShowLines, false, true));
   EXPECT_TRUE(ResultActionEnabled(ResultAction::CopyAllResults, false, true));
   EXPECT_FALSE(ResultActionEnabled(ResultAction::CopyAllResults, false, false));
+  EXPECT_TRUE(ResultActionEnabled(ResultAction::ExportResults, false, true));
+  EXPECT_FALSE(ResultActionEnabled(ResultAction::ExportResults, false, false));
+}
+
+TEST(ResultExport, Utf8WithMarkTabSeparatedOneRowPerResult) {
+  TempFolder files;
+  const std::vector<SearchResult> results{
+      {files.Write("gb.php", "x\n\xD6\xD0\xCE\xC4\tend\n"), u"C:\\site\\gb.php", Decoding::Cp936},
+      {files.Write("slash.js", "a = b /f-N"), u"slash.js", Decoding::Utf16le, true},
+      {files.Write("gone.txt", "changed"), u"gone.txt", Decoding::Utf8}};
+  EXPECT_EQ(ResultExportText(results, u"\u4E2D\u6587"),
+            "\xEF\xBB\xBF"
+            "路径\t编码\t可能误判\t行号\t行\r\n"
+            "C:\\site\\gb.php\tGB2312\t否\t2\t中文 end\r\n"
+            "slash.js\tUTF-16LE\t是\t\t\r\n"
+            "gone.txt\tUTF-8\t否\t\t\r\n");
 }
 
 TEST(ResultActions, AllResultsAreOneALineInListOrder) {

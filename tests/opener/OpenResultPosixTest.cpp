@@ -15,6 +15,7 @@
 
 #include "search/SearchResult.h"
 #include "tests/common/FakeDialogs.h"
+#include "tests/common/RecordingServices.h"
 #include "tests/common/RowName.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/shared/ResultOpener.h"
@@ -115,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
                     EditorRow{"LeadingAndTrailingBlanksAreTrimmed", "  {dir}/editor ", true}),
     RowName);
 
+TEST_F(OpenerFolder, KnownEditorOpensTheResultAtItsFirstMatchingLine) {
+  WriteFile(folder_ / "gedit", "x");
+  const SearchResult result{folder_ / "page.php", u"page.php", Decoding::Utf8};
+  WriteFile(result.nativePath, "<?php\n// \xE4\xB8\xAD\n\xE4\xB8\xAD\n");
+  RecordingLauncher launcher;
+
+  OpenResult(
+      Text("{dir}/gedit"), &result, [this] { ++flashes_; }, [this] { ++saves_; }, launcher,
+      u"\u4E2D");
+  OpenResult(
+      Text("{dir}/gedit"), &result, [this] { ++flashes_; }, [this] { ++saves_; }, launcher,
+      u"absent");
+
+  ASSERT_EQ(launcher.launches.size(), 2u);
+  EXPECT_EQ(launcher.launches[0].arguments, (std::vector<fs::path>{"+2", result.nativePath}));
+  EXPECT_EQ(launcher.launches[1].arguments, std::vector<fs::path>{result.nativePath})
+      << "a file that no longer holds the text opens at its start";
+}
+
+TEST_F(OpenerFolder, TemplateWhoseProgramIsMissingFlashes) {
+  RecordingLauncher launcher;
+  OpenResult(
+      Text("{dir}/no-such-editor -g %path%"), &result_, [this] { ++flashes_; },
+      [this] { ++saves_; }, launcher);
+  EXPECT_EQ(flashes_, 1);
+  EXPECT_EQ(saves_, 0);
+  EXPECT_TRUE(launcher.launches.empty());
+}
+
 TEST_F(OpenerFolder, NothingSelectedSavesButStartsNothing) {
   RecordingLauncher launcher;
   OpenResult(
@@ -165,6 +195,22 @@ TEST_P(RealEditorTest, ResultPathArrivesAsOneUnchangedArgument) {
   ASSERT_TRUE(WaitForFile(folder_ / "args")) << "the editor never ran";
   EXPECT_FALSE(fs::exists(folder_ / "done")) << "the launch waited for the editor to end";
   EXPECT_EQ(ReadFile(folder_ / "args"), result.nativePath.native() + '\0');
+}
+
+// A template's arguments reach the program one by one, the path unchanged inside its own.
+TEST_P(RealEditorTest, TemplateArgumentsArriveUnchanged) {
+  const SearchResult result{folder_ / GetParam().fileName, u"(shown)", Decoding::Utf8};
+  WriteFile(result.nativePath, "one\ntwo\nthe needle\n");
+  sorvane::ProcessEditorLauncher launcher;
+
+  OpenResult(
+      Text("{dir}/fake-editor --at=%line% \"<%path%>\""), &result, [this] { ++flashes_; },
+      [this] { ++saves_; }, launcher, u"needle");
+
+  ASSERT_EQ(flashes_, 0);
+  ASSERT_TRUE(WaitForFile(folder_ / "args")) << "the editor never ran";
+  EXPECT_EQ(ReadFile(folder_ / "args"),
+            std::string("--at=3") + '\0' + "<" + result.nativePath.native() + ">" + '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -101,7 +101,7 @@ TEST_F(ResultActionsTest, EnterWithAMissingEditorFlashesTheEditorBox) {
   EXPECT_EQ(QApplication::focusWidget(), box("editorCmb"));
 }
 
-TEST_F(ResultActionsTest, MenuOffersTheFourActionsInOrder) {
+TEST_F(ResultActionsTest, MenuOffersTheActionsInOrder) {
   QMenu* menu = openMenu(0);
   ASSERT_NE(menu, nullptr);
   QStringList texts;
@@ -109,8 +109,9 @@ TEST_F(ResultActionsTest, MenuOffersTheFourActionsInOrder) {
     texts.append(action->text());
     EXPECT_TRUE(action->isEnabled());
   }
-  EXPECT_EQ(texts, (QStringList{QStringLiteral(u"打开"), QStringLiteral(u"打开所在目录"),
-                                QStringLiteral(u"复制路径"), QStringLiteral(u"复制全部结果")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral(u"打开"), QStringLiteral(u"显示匹配行"),
+                                QStringLiteral(u"打开所在目录"), QStringLiteral(u"复制路径"),
+                                QStringLiteral(u"复制全部结果"), QStringLiteral(u"导出结果...")}));
 }
 
 TEST_F(ResultActionsTest, RightClickSelectsTheRowUnderThePointerFirst) {
@@ -194,7 +195,8 @@ TEST_F(ResultActionsTest, MenuBesideTheRowsOffersOnlyTheWholeList) {
   QMenu* menu = openMenu(-1);
   ASSERT_NE(menu, nullptr);
   for (QAction* action : menu->actions()) {
-    EXPECT_EQ(action->isEnabled(), action->text() == QStringLiteral(u"复制全部结果"))
+    EXPECT_EQ(action->isEnabled(), action->text() == QStringLiteral(u"复制全部结果") ||
+                                       action->text() == QStringLiteral(u"导出结果..."))
         << action->text().toStdString();
   }
 }

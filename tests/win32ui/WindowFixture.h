@@ -43,6 +43,11 @@ class FakeFileChooser final : public FileChooser {
     calls.push_back({owner, filter, title});
     return answer;
   }
+  std::u16string ShowSaveFileDialog(HWND owner, const std::u16string& filter,
+                                    const std::u16string& title, const std::u16string&) override {
+    saveCalls.push_back({owner, filter, title});
+    return saveAnswer;
+  }
   struct Call {
     HWND owner;
     std::u16string filter;
@@ -50,6 +55,8 @@ class FakeFileChooser final : public FileChooser {
   };
   std::vector<Call> calls;
   std::u16string answer;  // empty: a cancel
+  std::vector<Call> saveCalls;
+  std::u16string saveAnswer;  // what a save request is answered; empty: a cancel
 };
 
 // The texts a test reads and writes, as the wide strings the controls hold.

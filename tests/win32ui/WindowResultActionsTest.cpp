@@ -138,32 +138,33 @@ TEST_F(ResultActionsTest, EnterOnTheListOpensTheSelectedResultAsADoubleClickDoes
       << "a missing editor flashes its box, as for a double-click";
 }
 
-TEST_F(ResultActionsTest, MenuOnARowSelectsItAndBesideTheRowsOffersOnlyCopyAll) {
+TEST_F(ResultActionsTest, MenuOnARowSelectsItAndBesideTheRowsOffersOnlyTheWholeList) {
   searchTwoFiles();
   select(0);
   const auto onRow =
       ItemsOf(window->prepareResultMenu(ScreenPosition(list(), RowCentre(list(), 1))));
   EXPECT_EQ(SendMessageW(list(), LB_GETCURSEL, 0, 0), 1) << "the right-click selects its row";
-  ASSERT_EQ(onRow.size(), 4u);
-  const std::u16string texts[] = {u"打开", u"打开所在目录", u"复制路径", u"复制全部结果"};
+  ASSERT_EQ(onRow.size(), 6u);
+  const std::u16string texts[] = {u"打开",     u"显示匹配行",   u"打开所在目录",
+                                  u"复制路径", u"复制全部结果", u"导出结果..."};
   for (std::size_t i = 0; i < onRow.size(); ++i) {
     EXPECT_EQ(onRow[i].text, texts[i]);
     EXPECT_EQ(onRow[i].command, static_cast<UINT>(ResultMenuCommand(sorvane::kResultActions[i])));
   }
-  EXPECT_EQ(EnabledOf(onRow), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(EnabledOf(onRow), (std::vector<bool>{true, true, true, true, true, true}));
 
   RECT client{};
   GetClientRect(list(), &client);
   const POINT belowRows{client.right / 2, client.bottom - 2};
   const auto beside = ItemsOf(window->prepareResultMenu(ScreenPosition(list(), belowRows)));
-  EXPECT_EQ(EnabledOf(beside), (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(EnabledOf(beside), (std::vector<bool>{false, false, false, false, true, true}));
   EXPECT_EQ(EnabledOf(ItemsOf(window->prepareResultMenu(-1))),
-            (std::vector<bool>{true, true, true, true}))
+            (std::vector<bool>{true, true, true, true, true, true}))
       << "from the keyboard the menu is on the selected row";
 
   search(treeText(), u"txt", u"absent");
   EXPECT_EQ(EnabledOf(ItemsOf(window->prepareResultMenu(-1))),
-            (std::vector<bool>{false, false, false, false}));
+            (std::vector<bool>{false, false, false, false, false, false}));
 }
 
 TEST_F(ResultActionsTest, MenuActionsOpenShowTheFolderAndCopyPaths) {

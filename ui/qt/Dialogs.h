@@ -24,6 +24,11 @@ class FileDialog {
   // entries joined by ";;", the first one selected). Returns the chosen file's full path,
   // or an empty string when the user cancels.
   virtual QString ChooseFile(QWidget* owner, const QString& title, const QString& filters) = 0;
+
+  // Shows a modal save-file chooser over owner, starting on suggestedName; it asks before a
+  // file is replaced. Returns the chosen path, or an empty string when the user cancels.
+  virtual QString ChooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedName,
+                                 const QString& filters) = 0;
 };
 
 // QFileDialog's folder chooser, limited to folders that have a file-system path.
@@ -36,4 +41,6 @@ class QtFolderDialog final : public FolderDialog {
 class QtFileDialog final : public FileDialog {
  public:
   QString ChooseFile(QWidget* owner, const QString& title, const QString& filters) override;
+  QString ChooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedName,
+                         const QString& filters) override;
 };

@@ -10,3 +10,8 @@ QString QtFolderDialog::ChooseFolder(QWidget* owner, const QString& title,
 QString QtFileDialog::ChooseFile(QWidget* owner, const QString& title, const QString& filters) {
   return QFileDialog::getOpenFileName(owner, title, QString(), filters);
 }
+
+QString QtFileDialog::ChooseSaveFile(QWidget* owner, const QString& title,
+                                     const QString& suggestedName, const QString& filters) {
+  return QFileDialog::getSaveFileName(owner, title, suggestedName, filters);
+}

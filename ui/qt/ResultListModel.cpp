@@ -1,11 +1,16 @@
 #include "ui/qt/ResultListModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 void ResultListModel::append(const sorvane::SearchResult& result) {
-  rows_.push_back({result.nativePath.native(), result.displayPath, result.decoding});
+  rows_.push_back(
+      {result.nativePath.native(), result.displayPath, result.decoding, result.doubtful});
 }
 
 sorvane::SearchResult ResultListModel::at(int row) const {
-  return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding};
+  return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding,
+          rowAt(row).doubtful};
 }
 
 std::vector<std::u16string> ResultListModel::shownTexts() const {
@@ -46,6 +51,10 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::ToolTipRole && toolTipSource_) {
     return toolTipSource_(at(index.row()));
+  }
+  // A doubtful match is drawn dimmer, as disabled text is.
+  if (role == Qt::ForegroundRole && rowAt(index.row()).doubtful) {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
   }
   if (role != Qt::DisplayRole) {
     return {};

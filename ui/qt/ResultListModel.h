@@ -43,6 +43,7 @@ class ResultListModel final : public QAbstractListModel {
     std::filesystem::path::string_type native;
     std::u16string display;
     sorvane::Decoding decoding;
+    bool doubtful;
   };
   const Row& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "search/ResultActions.h"
 #include "search/SearchResult.h"
@@ -27,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QMimeData;
 class QTableView;
+class LinesWindow;
 class ResultListModel;
 class QPushButton;
 
@@ -62,6 +64,8 @@ class frmMain : public QDialog, public sorvane::WindowBase {
 
   // The result shown in a row of the result list, with the native path that opens it.
   sorvane::SearchResult resultAt(int row) const;
+  // The lines window opened last, while it is open.
+  LinesWindow* linesWindow() const;
 
   // How long one second of the attention flash lasts; tests shorten it.
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
@@ -119,6 +123,10 @@ class frmMain : public QDialog, public sorvane::WindowBase {
   void showResultMenuAtCurrentRow();
   void selectOnKeyboardFocus(Qt::FocusReason reason);
   void runResultAction(sorvane::ResultAction action);
+  // The lines window and the export (frmMainLines.cpp).
+  void showLinesWindow();
+  void openAtLine(const std::filesystem::path& file, std::int64_t line);
+  void exportResults();
   QString resultTip(const sorvane::SearchResult& result) const;
   bool filterResultListEvent(QObject* watched, QEvent* event);
   bool filterDropOnInputBox(QEvent* event);
@@ -136,6 +144,7 @@ class frmMain : public QDialog, public sorvane::WindowBase {
   int resultViewWidth() const;
 
   ResultListModel* resultModel_ = nullptr;
+  QPointer<LinesWindow> linesWindow_;
   int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
   std::chrono::milliseconds flashSecond_{1000};

@@ -117,6 +117,10 @@ bool frmMain::resultListKeyPress(QKeyEvent* event) {
     showResultMenuAtCurrentRow();
     return true;
   }
+  if (event->key() == Qt::Key_L && event->modifiers() == Qt::ControlModifier) {
+    showLinesWindow();
+    return true;
+  }
   if (event->matches(QKeySequence::Copy)) {
     runResultAction(sorvane::ResultAction::CopyPath);
     return true;
@@ -150,6 +154,14 @@ void frmMain::runResultAction(sorvane::ResultAction action) {
   }
   if (action == sorvane::ResultAction::CopyAllResults) {
     CopyText(sorvane::ResultListText(resultModel_->shownTexts(), u"\n"));
+    return;
+  }
+  if (action == sorvane::ResultAction::ShowLines) {
+    showLinesWindow();
+    return;
+  }
+  if (action == sorvane::ResultAction::ExportResults) {
+    exportResults();
     return;
   }
   const std::optional<sorvane::SearchResult> selected = selectedResult();

@@ -5,8 +5,8 @@
 namespace sorvane {
 
 bool ProcessEditorLauncher::Launch(const std::filesystem::path& editor,
-                                   const std::filesystem::path& file) {
-  return platform::StartDetached(editor, file);
+                                   const std::vector<std::filesystem::path>& arguments) {
+  return platform::StartDetached(editor, arguments);
 }
 
 }  // namespace sorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace sorvane {
 
@@ -10,18 +11,26 @@ class EditorLauncher {
  public:
   virtual ~EditorLauncher() = default;
 
-  // Starts editor as a separate process with file as its one argument and returns at once,
-  // without waiting for it. No shell reads either path, so blanks, quotes, "$" or ";" in a
-  // name reach the editor unchanged. Returns false when the process could not be started.
-  virtual bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) = 0;
+  // Starts editor as a separate process with arguments as its arguments, in that order, and
+  // returns at once, without waiting for it. No shell reads them, so blanks, quotes, "$" or ";"
+  // in a name reach the editor unchanged. Returns false when the process could not be started.
+  virtual bool Launch(const std::filesystem::path& editor,
+                      const std::vector<std::filesystem::path>& arguments) = 0;
+
+  // The editor with file as its one argument.
+  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) {
+    return Launch(editor, std::vector<std::filesystem::path>{file});
+  }
 };
 
-// Starts the editor through the system's process start (platform::StartDetached), both paths
+// Starts the editor through the system's process start (platform::StartDetached), every path
 // in native form, so a name that is not valid in the system's encoding still reaches the
 // editor unchanged.
 class ProcessEditorLauncher final : public EditorLauncher {
  public:
-  bool Launch(const std::filesystem::path& editor, const std::filesystem::path& file) override;
+  using EditorLauncher::Launch;
+  bool Launch(const std::filesystem::path& editor,
+              const std::vector<std::filesystem::path>& arguments) override;
 };
 
 }  // namespace sorvane

@@ -81,7 +81,7 @@ void WindowBase::openResult(const SearchResult* selected, EditorLauncher& launch
   OpenResult(
       InputText(InputBox::Editor), selected,
       [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
-      launcher);
+      launcher, state_.FindText);
 }
 
 void WindowBase::beginClosing() {

@@ -21,6 +21,11 @@ class FileChooser {
   // Returns the chosen file's full path, or "" when the user cancels.
   virtual std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
                                             const std::u16string& title) = 0;
+  // Returns the path to save to, or "" when the user cancels; the dialog asks before a file
+  // is replaced.
+  virtual std::u16string ShowSaveFileDialog(HWND owner, const std::u16string& filter,
+                                            const std::u16string& title,
+                                            const std::u16string& suggestedName) = 0;
 };
 
 // SHBrowseForFolderW.
@@ -30,9 +35,12 @@ class SystemFolderBrowser final : public FolderBrowser {
                                  const std::u16string& initialDir) override;
 };
 
-// GetOpenFileNameW.
+// GetOpenFileNameW and GetSaveFileNameW.
 class SystemFileChooser final : public FileChooser {
  public:
   std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
                                     const std::u16string& title) override;
+  std::u16string ShowSaveFileDialog(HWND owner, const std::u16string& filter,
+                                    const std::u16string& title,
+                                    const std::u16string& suggestedName) override;
 };

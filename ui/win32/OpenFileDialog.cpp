@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/win32/Dialogs.h"
@@ -43,4 +44,24 @@ std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
 std::u16string SystemFileChooser::ShowOpenFileDialog(HWND owner, const std::u16string& filter,
                                                      const std::u16string& title) {
   return ::ShowOpenFileDialog(owner, filter, title);
+}
+
+std::u16string SystemFileChooser::ShowSaveFileDialog(HWND owner, const std::u16string& filter,
+                                                     const std::u16string& title,
+                                                     const std::u16string& suggestedName) {
+  std::vector<wchar_t> file(kPathBuffer, L'\0');
+  std::copy_n(Wide(suggestedName), std::min<std::size_t>(suggestedName.size(), kPathBuffer - 1),
+              file.begin());
+  OPENFILENAMEW record{};
+  record.lStructSize = sizeof record;
+  record.hwndOwner = owner;
+  record.lpstrFilter = Wide(filter);
+  record.lpstrFile = file.data();
+  record.nMaxFile = kPathBuffer;
+  record.lpstrTitle = Wide(title);
+  record.lpstrDefExt = L"txt";
+  record.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&record))
+    return {};
+  return FromWide(file.data());
 }

@@ -136,6 +136,9 @@ LRESULT frmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       onDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_DRAWITEM:
+      drawResultRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

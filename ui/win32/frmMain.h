@@ -50,6 +50,8 @@ struct WindowServices {
   FileManager* fileManager = nullptr;
 };
 
+class LinesWindow;
+
 // The program's one window on the Windows API: its layout, its controls and dialogs, and the
 // handlers wired to them; the rules they follow are the window base's. Results are added in
 // batches. The window procedure only dispatches; the state lives here, reached through
@@ -84,6 +86,10 @@ class frmMain final : public sorvane::WindowBase {
   HMENU prepareResultMenu(LPARAM position);
   // The tip of a row of the result list, read from its file now.
   std::u16string resultTipText(int row) const;
+  // The lines window opened last, while it is open.
+  LinesWindow* linesWindow() const;
+  // Whether a row of the result list is drawn dimmer: a doubtful match.
+  bool resultRowIsDimmer(int row) const;
 
   // How long one second of the attention flash lasts, in milliseconds; tests shorten it.
   void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
@@ -148,6 +154,13 @@ class frmMain final : public sorvane::WindowBase {
   int resultRowAt(POINT client) const;
   const sorvane::SearchResult* selectedResult() const;
   void copyText(const std::u16string& text);
+  // The lines window, the export and the rows drawn dimmer for doubtful matches
+  // (frmMainLines.cpp).
+  void showLinesWindow();
+  void openAtLine(const std::filesystem::path& file, std::int64_t line);
+  void exportResults();
+  void setResultRowHeight();
+  void drawResultRow(const DRAWITEMSTRUCT& item) const;
 
   // Control handlers
   void SorvaneCmdClick();
@@ -174,6 +187,7 @@ class frmMain final : public sorvane::WindowBase {
   std::vector<sorvane::SearchResult> pendingResults_;  // held back until the next batch
   // Every row of the result list, in its order: what a row opens and what its tip shows.
   std::vector<sorvane::SearchResult> rows_;
+  HWND linesWindow_ = nullptr;  // the lines window opened last, once it is made
   HWND resultTip_ = nullptr;
   int tipRow_ = -1;  // the row under the pointer
   std::u16string tipText_;

@@ -86,8 +86,10 @@ void frmMain::buildEditorFrame() {
 void frmMain::buildResultFrame() {
   addFrame(ControlId::Frame4, u"结果", kFrame4);
   HWND list = addControl(L"LISTBOX", u"",
-                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | kTabStop,
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                             WS_VSCROLL | WS_HSCROLL | kTabStop,
                          ControlId::resultLst, TwipRect{120, 240, 8895, 2040}.In(kFrame4));
+  setResultRowHeight();
   SetWindowLongPtrW(list, GWL_EXSTYLE, GetWindowLongPtrW(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   SetWindowPos(list, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);

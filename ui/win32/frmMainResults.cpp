@@ -91,14 +91,18 @@ bool frmMain::onResultListMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         runResultAction(sorvane::ResultAction::CopyPath);
         return true;
       }
+      if (wParam == 'L' && ControlDown()) {
+        showLinesWindow();
+        return true;
+      }
       return false;
     case WM_SYSKEYUP:
     case WM_KEYUP:
       // Its release would otherwise enter the window's menu mode, as F10 alone does.
       return IsShiftF10(wParam);
     case WM_CHAR:
-      // The Enter and Ctrl+C handled above; the list would search its rows for them.
-      return wParam == L'\r' || wParam == 0x03;
+      // The Enter, Ctrl+C and Ctrl+L handled above; the list would search its rows for them.
+      return wParam == L'\r' || wParam == 0x03 || wParam == 0x0C;
     case WM_CONTEXTMENU:
       showResultMenu(lParam);
       return true;
@@ -218,6 +222,15 @@ void frmMain::showResultMenu(LPARAM position) {
 void frmMain::runResultAction(sorvane::ResultAction action) {
   if (action == sorvane::ResultAction::Open) {
     resultLstDblClick();
+    return;
+  }
+  if (action == sorvane::ResultAction::ShowLines) {
+    showLinesWindow();
+    return;
+  }
+  if (action == sorvane::ResultAction::ExportResults) {
+    if (!rows_.empty())
+      exportResults();
     return;
   }
   if (action == sorvane::ResultAction::CopyAllResults) {

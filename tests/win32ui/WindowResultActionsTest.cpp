@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "search/CurrentFileText.h"
+#include "search/ResultActions.h"
 #include "settings/iniFile.h"
 #include "ui/win32/WideText.h"
 
@@ -370,6 +371,6 @@ TEST_F(ResultActionsTest, ShiftF10OpensTheMenuOnTheSelectedRowAsTheMenuKeyDoes) 
   KillTimer(nullptr, timer);
   EXPECT_EQ(MenuWatch::opened, 1);
   EXPECT_EQ(MenuWatch::menuModes, 0) << "the key's release enters no menu mode";
-  EXPECT_EQ(MenuWatch::items, 4);
+  EXPECT_EQ(MenuWatch::items, static_cast<int>(sorvane::kResultActions.size()));
   EXPECT_EQ(SendMessageW(list(), LB_GETCURSEL, 0, 0), 1);
 }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -172,22 +173,39 @@ TEST_F(SearchTreeTest, TimeLabelShowsThreeDecimalsWithTheLocalesSeparator) {
 }
 
 TEST_F(SearchTreeTest, SecondPressStopsTheRunAndTheCaptionsFollow) {
+  // The folder's own file comes first and takes a while to read (a sparse file of zeros),
+  // so the run is still on it when the press lands; its subfolder would come after.
+  const std::filesystem::path slow = writeFile("slow/zeros.txt", "");
+  std::filesystem::resize_file(slow, std::uintmax_t{256} << 20);
+  writeFile("slow/sub/needle.txt", "needle");
+  control<QCheckBox>("AllFolderChk")->setChecked(true);
+
   auto* button = control<QPushButton>("SorvaneCmd");
   QString captionWhileRunning;
   QString timeWhileRunning;
   QString captionAfterStop;
-  // Runs inside the run's first pump, which comes right after the first file is counted.
-  QTimer::singleShot(0, [&] {
+  std::int32_t filesAtPress = -1;
+  // Pumps can come before the first file is counted, while the workers list the folder; the
+  // press waits for that file.
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (window->state().FileCount == 0)
+      return;
+    press.stop();
+    filesAtPress = window->state().FileCount;
     captionWhileRunning = button->text();
     timeWhileRunning = LabelText(window.get(), "runTimeLbl");
     button->click();
     captionAfterStop = button->text();
   });
-  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  press.start(0);
+  search(TreeText(tree() / "slow"), QStringLiteral("txt"), QStringLiteral("needle"));
+  EXPECT_EQ(filesAtPress, 1);
   EXPECT_EQ(captionWhileRunning, QStringLiteral(u"停止"));
   EXPECT_EQ(timeWhileRunning, QStringLiteral(u"查找中..."));
   EXPECT_EQ(captionAfterStop, QStringLiteral(u"查找"));
   EXPECT_EQ(button->text(), QStringLiteral(u"查找"));
+  EXPECT_EQ(LabelText(window.get(), "folderNumLbl"), QStringLiteral("1"));
   EXPECT_EQ(LabelText(window.get(), "fileNumLbl"), QStringLiteral("1"));
   EXPECT_EQ(LabelText(window.get(), "findFileNumLbl"), QStringLiteral("0"));
   EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));

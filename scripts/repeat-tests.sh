@@ -10,7 +10,8 @@
 #   scripts/repeat-tests.sh --wine --runs 20 build/windows/tests/win32ui/win32_window_tests.exe
 #
 # --runs   how many times (default 50)
-# --cores  pin the tests and the busy loops to the first N cores (default: every core)
+# --cores  pin the tests and the busy loops to the first N cores, or to a list such as 4-7
+#          (default: every core)
 # --busy   start N busy loops on those cores (default 0)
 # The log of each failed run is kept in a folder the summary names. Exits 1 when a run failed.
 set -euo pipefail
@@ -31,9 +32,9 @@ done
 exe=$(realpath "$1")
 filter=${2:-*}
 [ -f "$exe" ] || { echo "no test executable $1" >&2; exit 2; }
-[[ $runs =~ ^[1-9][0-9]*$ && $busy =~ ^[0-9]+$ && $cores =~ ^[1-9][0-9]*$ ]] ||
-  { echo "--runs and --cores take a positive number, --busy a number" >&2; exit 2; }
-cpus=0-$((cores - 1))
+[[ $runs =~ ^[1-9][0-9]*$ && $busy =~ ^[0-9]+$ && $cores =~ ^[0-9][0-9,-]*$ ]] ||
+  { echo "--runs takes a positive number, --busy a number, --cores a number or a list" >&2; exit 2; }
+if [[ $cores =~ ^[1-9][0-9]*$ ]]; then cpus=0-$((cores - 1)); else cpus=$cores; fi
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-repeat.XXXXXX")
 busy_pids=()

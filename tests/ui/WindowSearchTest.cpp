@@ -1,8 +1,11 @@
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -114,7 +117,38 @@ class SearchTreeTest : public WindowTest {
     writeFile("c.log", "needle, but filtered out");
     lastFile = writeFile("sub/d.txt", "needle below");
   }
+
+  // A folder "slow" for a run that a test interrupts: its own file takes a while to read (a
+  // large sparse file of zeros), so the run is still on it when the interruption lands; the
+  // files of its subfolder, which hold the text, would come after. Ticks the subfolders box.
+  QString writeSlowFolder(int laterFiles) {
+    const std::filesystem::path slow = writeFile("slow/zeros.txt", "");
+    std::filesystem::resize_file(slow, std::uintmax_t{256} << 20);
+    for (int i = 0; i < laterFiles; ++i) {
+      writeFile("slow/later/" + std::to_string(i) + ".txt", "needle");
+    }
+    auto* subfolders = control<QCheckBox>("AllFolderChk");
+    if (!subfolders->isChecked()) {
+      subfolders->click();
+    }
+    return TreeText(tree() / "slow");
+  }
+
+  // Runs act once, in the first pump after the run has counted a file: with worker threads,
+  // pumps come earlier too, while the folder is still being listed.
+  void onceAFileIsCounted(std::function<void()> act) {
+    QObject::connect(&firstFileTimer, &QTimer::timeout, [this, act] {
+      if (window->state().FileCount == 0) {
+        return;
+      }
+      firstFileTimer.stop();
+      act();
+    });
+    firstFileTimer.start(0);
+  }
+
   std::filesystem::path lastFile;
+  QTimer firstFileTimer;
 };
 
 struct RunRow {
@@ -172,22 +206,23 @@ TEST_F(SearchTreeTest, TimeLabelShowsThreeDecimalsWithTheLocalesSeparator) {
 }
 
 TEST_F(SearchTreeTest, SecondPressStopsTheRunAndTheCaptionsFollow) {
+  const QString folder = writeSlowFolder(1);
   auto* button = control<QPushButton>("SorvaneCmd");
   QString captionWhileRunning;
   QString timeWhileRunning;
   QString captionAfterStop;
-  // Runs inside the run's first pump, which comes right after the first file is counted.
-  QTimer::singleShot(0, [&] {
+  onceAFileIsCounted([&] {
     captionWhileRunning = button->text();
     timeWhileRunning = LabelText(window.get(), "runTimeLbl");
     button->click();
     captionAfterStop = button->text();
   });
-  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  search(folder, QStringLiteral("txt"), QStringLiteral("needle"));
   EXPECT_EQ(captionWhileRunning, QStringLiteral(u"停止"));
   EXPECT_EQ(timeWhileRunning, QStringLiteral(u"查找中..."));
   EXPECT_EQ(captionAfterStop, QStringLiteral(u"查找"));
   EXPECT_EQ(button->text(), QStringLiteral(u"查找"));
+  EXPECT_EQ(LabelText(window.get(), "folderNumLbl"), QStringLiteral("1"));
   EXPECT_EQ(LabelText(window.get(), "fileNumLbl"), QStringLiteral("1"));
   EXPECT_EQ(LabelText(window.get(), "findFileNumLbl"), QStringLiteral("0"));
   EXPECT_TRUE(LabelText(window.get(), "runTimeLbl").endsWith(u'秒'));
@@ -308,16 +343,13 @@ TEST_F(WindowTest, EveryResultWiderThanTheViewCanBeScrolledToItsEnd) {
 }
 
 TEST_F(SearchTreeTest, ClosingMidSearchEndsTheRunAtOnceAndSavesNothing) {
-  for (int i = 0; i < 50; ++i) {
-    writeFile("many/" + std::to_string(i) + ".txt", "needle");
-  }
-  control<QCheckBox>("AllFolderChk")->click();
+  const QString folder = writeSlowFolder(50);
   std::string iniAtClose;
-  QTimer::singleShot(0, [&] {
+  onceAFileIsCounted([&] {
     iniAtClose = FileBytes(std::filesystem::path(window->iniPath()));
     window->close();
   });
-  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  search(folder, QStringLiteral("txt"), QStringLiteral("needle"));
   EXPECT_EQ(quitCalls, 1);
   EXPECT_TRUE(window->state().Idle);
   EXPECT_EQ(window->state().FileCount, 1);

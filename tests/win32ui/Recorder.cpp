@@ -21,9 +21,17 @@ std::filesystem::path CopyRecorderTo(const std::filesystem::path& folder) {
 
 std::optional<std::vector<std::wstring>> RecordedArguments(const std::filesystem::path& recorder) {
   const std::filesystem::path record = recorder.parent_path() / L"arguments.txt";
-  for (int waited = 0; waited < 400 && !std::filesystem::exists(record); ++waited)
+  // The file is whole once it has its name, but it can have it a moment before it can be
+  // opened: Wine renames through a handle that the moving process still holds. So the wait
+  // is for an open that succeeds, not for the name.
+  std::ifstream in;
+  for (int waited = 0; waited < 400; ++waited) {
+    in.open(record, std::ios::binary);
+    if (in)
+      break;
+    in.clear();
     Sleep(50);
-  std::ifstream in(record, std::ios::binary);
+  }
   if (!in)
     return std::nullopt;
   std::stringstream bytes;

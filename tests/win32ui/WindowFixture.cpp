@@ -44,6 +44,9 @@ void WindowTest::makeWindow(WindowServices services) {
 }
 
 void WindowTest::TearDown() {
+  if (firstFile.timer != 0)
+    KillTimer(nullptr, firstFile.timer);
+  firstFile = {};
   window.reset();
   handlePendingMessages();
 }
@@ -100,4 +103,28 @@ std::filesystem::path WindowTest::writeFile(const std::wstring& relativePath,
   std::filesystem::create_directories(file.parent_path());
   EXPECT_TRUE(sorvane::test::TempFolder::WriteFile(file, bytes)) << file;
   return file;
+}
+
+std::u16string WindowTest::writeSlowFolder(int laterFiles) {
+  const std::filesystem::path slow = writeFile(L"slow\\zeros.txt", "");
+  std::filesystem::resize_file(slow, std::uintmax_t{256} << 20);
+  for (int i = 0; i < laterFiles; ++i)
+    writeFile(L"slow\\later\\" + std::to_wstring(i) + L".txt", "needle");
+  if (SendMessageW(control(ControlId::AllFolderChk), BM_GETCHECK, 0, 0) != BST_CHECKED)
+    click(ControlId::AllFolderChk);
+  return U16((tree() / L"slow").native());
+}
+
+WindowTest::FirstFile WindowTest::firstFile;
+
+void WindowTest::onceAFileIsCounted(std::function<void()> act) {
+  firstFile.window = window.get();
+  firstFile.act = std::move(act);
+  firstFile.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (firstFile.window->state().FileCount == 0)
+      return;
+    KillTimer(nullptr, firstFile.timer);
+    firstFile.timer = 0;
+    firstFile.act();
+  });
 }

@@ -87,6 +87,14 @@ class WindowTest : public testing::Test {
   // A file below the test's folder "tree", with its folders; returns its path.
   std::filesystem::path writeFile(const std::wstring& relativePath, const std::string& bytes);
   std::filesystem::path tree() const { return temp.path() / L"tree"; }
+  // A folder "slow" below "tree" for a run that a test interrupts: its own file takes a while
+  // to read (a large sparse file of zeros), so the run is still on it when the interruption
+  // lands; the files of its subfolder, which hold "needle", would come after. Ticks the
+  // subfolders box; returns the folder's path.
+  std::u16string writeSlowFolder(int laterFiles);
+  // Calls act once, in the first pump after the run has counted a file: with worker threads,
+  // pumps come earlier too, while the folder is still being listed.
+  void onceAFileIsCounted(std::function<void()> act);
   std::filesystem::path programFolder() const { return temp.path() / L"program"; }
   std::u16string treeText() const { return U16(tree().native()); }
 
@@ -100,4 +108,13 @@ class WindowTest : public testing::Test {
   int quitCalls = 0;
   std::optional<std::filesystem::path> startArgument;  // the program's command-line argument
   std::unique_ptr<frmMain> window;
+
+ private:
+  // What onceAFileIsCounted's timer acts on; a timer procedure has no pointer of its own.
+  struct FirstFile {
+    const frmMain* window = nullptr;
+    std::function<void()> act;
+    UINT_PTR timer = 0;
+  };
+  static FirstFile firstFile;
 };

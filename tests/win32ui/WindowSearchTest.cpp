@@ -156,11 +156,9 @@ TEST_F(WindowTest, EmptyFilterAndEmptyTextFlashTheirBoxes) {
 }
 
 TEST_F(WindowTest, SecondPressDuringARunStopsIt) {
-  for (int i = 0; i < 50; ++i)
-    writeFile(L"f" + std::to_wstring(i) + L".txt", "needle");
-  // Handled at the run's first pump, after the first filtered file.
-  PostMessageW(control(ControlId::SorvaneCmd), BM_CLICK, 0, 0);
-  search(treeText(), u"txt", u"needle");
+  const std::u16string folder = writeSlowFolder(50);
+  onceAFileIsCounted([this] { PostMessageW(control(ControlId::SorvaneCmd), BM_CLICK, 0, 0); });
+  search(folder, u"txt", u"needle");
 
   EXPECT_EQ(text(ControlId::fileNumLbl), u"1");
   EXPECT_TRUE(results().empty());
@@ -170,11 +168,10 @@ TEST_F(WindowTest, SecondPressDuringARunStopsIt) {
 }
 
 TEST_F(WindowTest, CloseDuringARunEndsItAtOnceWithoutSaving) {
-  for (int i = 0; i < 50; ++i)
-    writeFile(L"f" + std::to_wstring(i) + L".txt", "needle");
+  const std::u16string folder = writeSlowFolder(50);
   setText(ControlId::editorCmb, u"C:\\editor.exe");
-  PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);
-  search(treeText(), u"txt", u"needle");
+  onceAFileIsCounted([this] { PostMessageW(window->hwnd(), WM_CLOSE, 0, 0); });
+  search(folder, u"txt", u"needle");
 
   EXPECT_EQ(quitCalls, 1);
   EXPECT_EQ(window->state().FileCount, 1);
@@ -198,10 +195,9 @@ TEST_F(WindowTest, CloseDuringAFlashEndsTheWait) {
 // The program's own end: the close posts a quit, which no nested loop keeps for itself.
 TEST_F(WindowTest, ClosedWindowLeavesTheQuitForTheOutermostLoop) {
   makeWindow(WindowServices{&folderBrowser, &fileChooser, &launcher, {}, {}});
-  for (int i = 0; i < 20; ++i)
-    writeFile(L"f" + std::to_wstring(i) + L".txt", "needle");
-  PostMessageW(window->hwnd(), WM_CLOSE, 0, 0);
-  search(treeText(), u"txt", u"needle");
+  const std::u16string folder = writeSlowFolder(20);
+  onceAFileIsCounted([this] { PostMessageW(window->hwnd(), WM_CLOSE, 0, 0); });
+  search(folder, u"txt", u"needle");
   EXPECT_EQ(window->state().FileCount, 1);
   MSG quit;
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

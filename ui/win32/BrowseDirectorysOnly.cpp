@@ -1,5 +1,6 @@
 #include "ui/win32/BrowseDirectorysOnly.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "ui/win32/Dialogs.h"
@@ -18,11 +19,31 @@ std::wstring PathOf(PCIDLIST_ABSOLUTE items) {
   return path;
 }
 
+// Wine's browser finds the folder to select by comparing each step of its path with the tree's
+// items, access times included, and reading the folders on the way to list them can change
+// those times: a first request may then find no item and select nothing, which leaves the
+// dialog on the desktop. A request repeated at once compares times that no longer change.
+constexpr int kSelectionAttempts = 4;
+
+// Whether the browser's tree has a selected item; true when the dialog has no tree to ask.
+bool HasSelection(HWND dialog) {
+  HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+  return tree == nullptr || TreeView_GetSelection(tree) != nullptr;
+}
+
+void SelectInitialFolder(HWND dialog, LPARAM folder) {
+  for (int attempt = 0; attempt < kSelectionAttempts; ++attempt) {
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, folder);
+    if (HasSelection(dialog))
+      return;
+  }
+}
+
 }  // namespace
 
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
   if (message == BFFM_INITIALIZED) {
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+    SelectInitialFolder(dialog, data);
   } else if (message == BFFM_SELCHANGED) {
     const std::wstring path = PathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam));
     if (!path.empty())

@@ -23,6 +23,7 @@
 #include "ui/qt/QtFileManager.h"
 #include "ui/qt/ResultListModel.h"
 #include "ui/qt/ResultOpener.h"
+#include "ui/qt/ResultWidths.h"
 
 namespace {
 

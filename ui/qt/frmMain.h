@@ -32,6 +32,7 @@ class QLabel;
 class QMimeData;
 class QTableView;
 class ResultListModel;
+class ResultWidths;
 class QPushButton;
 
 // What the load handler learns about the running program. Tests point it at a temporary
@@ -149,6 +150,7 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   void showPendingLabels();
   void showPendingResults();
   int resultViewWidth() const;
+  int narrowestResultViewWidth() const;
 
   // Main window state
   sorvane::SearchState state_;
@@ -157,7 +159,7 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   std::int16_t HistoryMax = 0;
   std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
   ResultListModel* resultModel_ = nullptr;
-  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
+  std::unique_ptr<ResultWidths> resultWidths_;  // of the results shown in this run
 
   QElapsedTimer sinceLastPump_;
   QElapsedTimer sinceResultsShown_;

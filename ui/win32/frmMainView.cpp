@@ -42,9 +42,10 @@ int frmMain::ResultListWidth() const {
   return resultListWidth_;
 }
 
+// The core asks at every match once a path is wider than the list; the list learns the extent
+// with the batch that holds the row.
 void frmMain::SetHorizontalExtent(int pixels) {
-  SendMessageW(control(ControlId::resultLst), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels),
-               0);
+  horizontalExtent_ = pixels;
 }
 
 // A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
@@ -94,7 +95,8 @@ void frmMain::showPendingLabels() {
     SetText(control(ControlId::curFileLbl), *currentFile);
 }
 
-// Results reach the list in batches with its drawing suspended, then the last one is scrolled
+// Results reach the list in batches with its drawing suspended, its storage grown once for the
+// batch (a list box grows it by a few rows at a time otherwise), then the last one is scrolled
 // into view and the list is drawn once.
 void frmMain::showPendingResults() {
   resultsShownThisRun_ = true;
@@ -103,11 +105,17 @@ void frmMain::showPendingResults() {
     return;
   HWND list = control(ControlId::resultLst);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  std::size_t textBytes = 0;
+  for (const sorvane::SearchResult& result : pendingResults_)
+    textBytes += (result.displayPath.size() + 1) * sizeof(wchar_t);
+  SendMessageW(list, LB_INITSTORAGE, pendingResults_.size(), static_cast<LPARAM>(textBytes));
   for (sorvane::SearchResult& result : pendingResults_) {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(result.displayPath)));
     rows_.push_back(std::move(result));
   }
   pendingResults_.clear();
+  if (SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0) != horizontalExtent_)
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(horizontalExtent_), 0);
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -230,6 +238,7 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 // An emptied list has no horizontal extent left from the last run.
 void frmMain::ClearResults() {
   pendingResults_.clear();
+  horizontalExtent_ = 0;
   rows_.clear();
   tipRow_ = -1;
   HWND list = control(ControlId::resultLst);

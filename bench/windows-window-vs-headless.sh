@@ -24,6 +24,9 @@ if [ "${1:-}" = "--pinned" ]; then
   . "$root/scripts/wine-session.sh"
   trap wine_session_end EXIT
   wine_session_begin
+  # A program that fails ends at once, with no dialog waiting on the virtual display.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1
   wine_tree="Z:${tree//\//\\}"
 
   # One run of a Windows program: its last line, "folders=N files=N found=N seconds=S", and
@@ -32,7 +35,7 @@ if [ "${1:-}" = "--pinned" ]; then
   run_once() {
     local start end line
     start=$EPOCHREALTIME
-    wine "$@" >"$wine_work/out" 2>/dev/null || true
+    timeout 300 wine "$@" >"$wine_work/out" 2>/dev/null || true
     end=$EPOCHREALTIME
     line=$(tr -d '\r' <"$wine_work/out" | tail -n 1)
     awk -v s="$start" -v e="$end" -v l="$line" 'BEGIN { printf "%s wall=%.3f\n", l, e - s }'
@@ -50,11 +53,15 @@ if [ "${1:-}" = "--pinned" ]; then
   }
 
   compare() {
-    local text=$1 counters="" line headless_wall="" headless_own="" window=""
+    local text=$1 counters="" line headless_wall="" headless_own="" window="" failed=""
     run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders >/dev/null  # warm
     for _ in $(seq "$runs"); do
       for exe in sorvane-search.exe sorvane-window-search.exe; do
         line=$(run_once "$build/$exe" "$wine_tree" txt "$text" --subfolders)
+        if [[ $line != *seconds=* ]]; then
+          failed+="$exe "  # it crashed or hung: counted, not timed
+          continue
+        fi
         [ -n "$counters" ] || counters=${line% seconds=*}
         if [ "${line% seconds=*}" != "$counters" ]; then
           echo "$exe found other counters: $line, not $counters" >&2
@@ -77,6 +84,7 @@ if [ "${1:-}" = "--pinned" ]; then
     printf '  %-44s %7ss\n' "headless tool, its own seconds= (the run)" "$ho"
     printf '  %-44s %7ss   ratio %s to the whole process, %s to the run\n' \
       "Windows window, press to painted" "$w" "$(ratio "$w" "$hw")" "$(ratio "$w" "$ho")"
+    [ -z "$failed" ] || echo "  runs that ended without their counters: $failed"
   }
 
   echo "-- $label: $(wine --version 2>/dev/null), display $DISPLAY"

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -319,8 +321,15 @@ TEST_F(WindowTest, EveryResultWiderThanTheViewCanBeScrolledToItsEnd) {
     chinese += "\xE4\xB8\xAD";  // U+4E2D
   }
   // The widest file, and a file with more characters that is narrower (or none).
+  // A tab is drawn far wider than its own advance.
+  std::string tabs;
+  for (int i = 0; i < 16; ++i) {
+    tabs += "t\t";
+  }
   const std::vector<std::pair<std::string, std::string>> batches = {
-      {chinese + ".txt", ""}, {std::string(100, 'W') + ".txt", std::string(120, 'i') + ".txt"}};
+      {chinese + ".txt", ""},
+      {std::string(100, 'W') + ".txt", std::string(120, 'i') + ".txt"},
+      {tabs + ".txt", ""}};
   for (const auto& [widest, longer] : batches) {
     SCOPED_TRACE(widest);
     for (const auto& entry : std::filesystem::directory_iterator(tree())) {
@@ -340,6 +349,45 @@ TEST_F(WindowTest, EveryResultWiderThanTheViewCanBeScrolledToItsEnd) {
     EXPECT_TRUE(sideways->isVisible());
     EXPECT_GE(sideways->maximum() + results->viewport()->width(), textWidth);
   }
+}
+
+// Kerning draws "AV" narrower than its letters' own advances: a row that would be wider than
+// the view by those advances but is not when drawn leaves the list without a scroll bar.
+TEST_F(WindowTest, ResultThatFitsWhenDrawnNeedsNoScrollBar) {
+  QTableView* results = resultList();
+  const QFontMetricsF metrics(results->font());
+  const auto drawn = [&](const QString& text) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+  };
+  const auto ownAdvances = [&](const QString& text) {
+    qreal sum = 0;
+    for (const QChar unit : text) {
+      sum += metrics.horizontalAdvance(unit);
+    }
+    return sum;
+  };
+  writeFile("short.txt", "needle");
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  const QModelIndex row = results->model()->index(0, 0);
+  const int margins = results->sizeHintForIndex(row).width() - drawn(shownResults().value(0));
+  const int room = results->viewport()->width() - margins;
+  // The longest name of kerned pairs that still fits when drawn.
+  std::string name;
+  for (std::string longer = "AV.txt"; drawn(TreeText(tree() / longer)) <= room;
+       longer.insert(0, "AV")) {
+    name = longer;
+  }
+  ASSERT_FALSE(name.empty());
+  if (ownAdvances(TreeText(tree() / name)) <= room) {
+    GTEST_SKIP() << "the list's font does not kern AV";
+  }
+  std::filesystem::remove(tree() / "short.txt");
+  writeFile(name, "needle");
+  search(TreeText(tree()), QStringLiteral("txt"), QStringLiteral("needle"));
+  QTest::qWait(20);
+  ASSERT_EQ(shownResults(), QStringList{TreeText(tree() / name)});
+  ASSERT_LE(results->sizeHintForIndex(row).width(), results->viewport()->width());
+  EXPECT_FALSE(results->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(SearchTreeTest, ClosingMidSearchEndsTheRunAtOnceAndSavesNothing) {

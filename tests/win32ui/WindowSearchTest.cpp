@@ -104,6 +104,12 @@ TEST_F(WindowTest, HorizontalExtentFollowsTheWidestPathOnceItIsWiderThanTheList)
   click(ControlId::SorvaneCmd);
   EXPECT_EQ(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), static_cast<LRESULT>(units * 5));
   EXPECT_EQ(window->state().MaxExtent, static_cast<std::int16_t>(units * 5));
+
+  std::filesystem::remove(longPath);
+  click(ControlId::SorvaneCmd);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), 0)
+      << "a run starts without the last run's extent";
   (void)shortPath;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/qt/OpenFileDialog.h"
 #include "ui/qt/QtFileManager.h"
 #include "ui/qt/ResultListModel.h"
+#include "ui/qt/ResultWidths.h"
 
 namespace {
 

@@ -30,6 +30,7 @@ class QMimeData;
 class QTableView;
 class LinesWindow;
 class ResultListModel;
+class ResultWidths;
 class QPushButton;
 
 // What the load handler learns about the running program.
@@ -142,10 +143,11 @@ class frmMain : public QDialog, public sorvane::WindowBase {
 
   QComboBox* comboFor(sorvane::InputBox box) const;
   int resultViewWidth() const;
+  int narrowestResultViewWidth() const;
 
   ResultListModel* resultModel_ = nullptr;
   QPointer<LinesWindow> linesWindow_;
-  int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
+  std::unique_ptr<ResultWidths> resultWidths_;  // of the results shown in this run
 
   std::chrono::milliseconds flashSecond_{1000};
 

@@ -2,6 +2,7 @@
 // make one logical pixel, and Qt scales logical pixels on high-DPI screens.
 
 #include <algorithm>
+#include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QTableView>
 
 #include "ui/qt/ResultListModel.h"
+#include "ui/qt/ResultWidths.h"
 #include "ui/qt/frmMain.h"
 
 namespace {
@@ -113,6 +115,7 @@ void frmMain::buildResultFrame() {
   // Rows as tall as a line of text, as in a list box.
   resultLst->verticalHeader()->setMinimumSectionSize(resultLst->fontMetrics().height());
   resultLst->verticalHeader()->setDefaultSectionSize(resultLst->fontMetrics().height());
+  resultWidths_ = std::make_unique<ResultWidths>(resultLst->font());
   resultLst->setShowGrid(false);
   resultLst->setWordWrap(false);
   resultLst->setTextElideMode(Qt::ElideNone);

@@ -1,6 +1,7 @@
 // The window as the view that a search run reports to.
 
 #include <algorithm>
+#include <limits>
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "settings/History.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/ResultListModel.h"
+#include "ui/qt/ResultWidths.h"
 #include "ui/qt/frmMain.h"
 
 namespace {
@@ -70,31 +72,32 @@ void frmMain::showPendingLabels() {
   }
 }
 
-// Results reach the list in batches: one insertion per batch instead of one per result. Every
-// new row is measured as drawn: its text's advance, which is cheap, plus the cell's margins,
-// taken once a batch from one row's size hint. The list's one column is as wide as the widest
-// row so far, and the list scrolls sideways as soon as that row is wider than the view.
+// Results reach the list in batches: one insertion per batch instead of one per result. The
+// list's one column is as wide as the widest row so far, and the list scrolls sideways as soon
+// as that row is wider than the view. Laying out every row to measure it would cost more than
+// finding it, so rows are estimated, and only those that could be wider than the view are
+// measured as drawn, until one is.
 void frmMain::showPendingResults() {
   const int first = resultModel_->publish();
   if (first < 0) {
     return;
   }
-  const QFontMetrics metrics = resultLst->fontMetrics();
-  const auto advance = [&](int row) {
-    return metrics.horizontalAdvance(QString::fromStdU16String(resultModel_->displayText(row)));
-  };
-  const int margins =
-      resultLst->sizeHintForIndex(resultModel_->index(first)).width() - advance(first);
+  // The cell's margins, taken once a batch from one row's size hint.
+  const int margins = resultLst->sizeHintForIndex(resultModel_->index(first)).width() -
+                      resultWidths_->exact(resultModel_->displayText(first));
+  bool sideways = resultLst->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+  const int measuredAbove =
+      sideways ? std::numeric_limits<int>::max() : narrowestResultViewWidth() - margins;
   for (int row = first; row < resultModel_->rowCount(); ++row) {
-    widestResultWidth_ = std::max(widestResultWidth_, advance(row) + margins);
+    resultWidths_->add(resultModel_->displayText(row), measuredAbove);
   }
   const int view = resultViewWidth();
-  if (widestResultWidth_ > view &&
-      resultLst->horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
+  if (!sideways && resultWidths_->widestMeasured() + margins > view) {
     resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sideways = true;
   }
   // At least as wide as the view, so that a selected row is highlighted across it.
-  const int width = std::max(widestResultWidth_, view);
+  const int width = sideways ? std::max(resultWidths_->widest() + margins, view) : view;
   if (resultLst->horizontalHeader()->sectionSize(0) != width) {
     resultLst->horizontalHeader()->resizeSection(0, width);
   }
@@ -109,7 +112,13 @@ int frmMain::resultViewWidth() const {
       resultModel_->rowCount() * resultLst->verticalHeader()->defaultSectionSize();
   const bool tall =
       rowsHeight > inside.height() - resultLst->horizontalScrollBar()->sizeHint().height();
-  return inside.width() - (tall ? resultLst->verticalScrollBar()->sizeHint().width() : 0);
+  return tall ? narrowestResultViewWidth() : inside.width();
+}
+
+// The view's width once the rows need a vertical scroll bar, which more rows may yet bring.
+int frmMain::narrowestResultViewWidth() const {
+  return resultLst->maximumViewportSize().width() -
+         resultLst->verticalScrollBar()->sizeHint().width();
 }
 
 void frmMain::ShowCriticalMessage(const std::u16string& text) {
@@ -168,7 +177,7 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 
 void frmMain::ClearResults() {
   resultModel_->clear();
-  widestResultWidth_ = 0;
+  resultWidths_->clear();
   // Until a result of the new run is wider than the list, the list has no horizontal scroll bar.
   resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }

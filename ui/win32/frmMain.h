@@ -185,6 +185,7 @@ class frmMain final : public sorvane::WindowBase {
 
   // Updates held back until the next pump that handles events.
   std::vector<sorvane::SearchResult> pendingResults_;  // held back until the next batch
+  int horizontalExtent_ = 0;  // the core's extent, set on the list with the next batch
   // Every row of the result list, in its order: what a row opens and what its tip shows.
   std::vector<sorvane::SearchResult> rows_;
   HWND linesWindow_ = nullptr;  // the lines window opened last, once it is made

@@ -54,9 +54,10 @@ int frmMain::ResultListWidth() const {
   return resultListWidth_;
 }
 
+// The core asks at every match once a path is wider than the list; the list learns the extent
+// with the batch that holds the row.
 void frmMain::SetHorizontalExtent(int pixels) {
-  SendMessageW(control(ControlId::resultLst), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels),
-               0);
+  horizontalExtent_ = pixels;
 }
 
 // A quit posted by the close is left for the outermost loop, which ends the program.
@@ -86,18 +87,25 @@ void frmMain::showPendingLabels() {
             FitToLabel(control(ControlId::curFileLbl), *currentFile));
 }
 
-// Results reach the list in batches with its drawing suspended, then the last one is scrolled
+// Results reach the list in batches with its drawing suspended, its storage grown once for the
+// batch (a list box grows it by a few rows at a time otherwise), then the last one is scrolled
 // into view and the list is drawn once.
 void frmMain::showPendingResults() {
   if (pendingResults_.empty())
     return;
   HWND list = control(ControlId::resultLst);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  std::size_t textBytes = 0;
+  for (const sorvane::SearchResult& result : pendingResults_)
+    textBytes += (result.displayPath.size() + 1) * sizeof(wchar_t);
+  SendMessageW(list, LB_INITSTORAGE, pendingResults_.size(), static_cast<LPARAM>(textBytes));
   for (sorvane::SearchResult& result : pendingResults_) {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(result.displayPath)));
     rows_.push_back(std::move(result));
   }
   pendingResults_.clear();
+  if (SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0) != horizontalExtent_)
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(horizontalExtent_), 0);
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -207,6 +215,7 @@ void frmMain::ShowRunTime(const std::u16string& text) {
 // An emptied list has no horizontal extent left from the last run.
 void frmMain::ClearResults() {
   pendingResults_.clear();
+  horizontalExtent_ = 0;
   rows_.clear();
   tipRow_ = -1;
   HWND list = control(ControlId::resultLst);

@@ -36,6 +36,11 @@ for folder in $(seq -w 0 99); do
   done
 done
 
+# The headless tool's counters line, which --stats writes to standard error.
+headless_stats() {
+  "$headless" --stats "$@" 2>&1 >/dev/null
+}
+
 # Prints the best "seconds=" of RUNS runs of a command and checks that every run found the
 # same counters.
 best_of() {
@@ -61,7 +66,7 @@ ratio() {
 compare() {
   local label=$1 text=$2 headless_line offscreen_line xvfb_line
   "$headless" "$tree" txt "$text" --subfolders >/dev/null || true  # warm the page cache
-  headless_line=$(best_of "$headless" "$tree" txt "$text" --subfolders)
+  headless_line=$(best_of headless_stats "$tree" txt "$text" --subfolders)
   offscreen_line=$(best_of "$window" "$tree" txt "$text" --subfolders -platform offscreen)
   xvfb_line=$(best_of xvfb-run -a "$window" "$tree" txt "$text" --subfolders)
   for line in "$offscreen_line" "$xvfb_line"; do

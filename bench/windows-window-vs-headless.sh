@@ -31,10 +31,14 @@ for folder in $(seq -w 0 99); do
 done
 wine_tree="Z:${tree//\//\\}"
 
-# One run of a Windows program: its last line, "folders=N files=N found=N seconds=S". The
+# One run of a Windows program: its counters line, "folders=N files=N found=N seconds=S", the
+# window driver's last line or what the headless tool's --stats writes to standard error. The
 # results the headless tool prints go nowhere.
 run_once() {
   (wine "$@" 2>/dev/null || true) | tr -d '\r' | tail -n 1
+}
+run_headless() {
+  (wine "$build/sorvane-search.exe" --stats "$@" 2>&1 >/dev/null || true) | tr -d '\r' | tail -n 1
 }
 
 # The smaller of two "seconds=" lines, after checking that both found the same counters.
@@ -58,9 +62,9 @@ ratio() {
 # each figure is the best of its runs.
 compare() {
   local label=$1 text=$2 headless_line="" window_line="" line
-  run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders >/dev/null  # warm up
+  run_headless "$wine_tree" txt "$text" --subfolders >/dev/null  # warm up
   for _ in $(seq "$runs"); do
-    line=$(run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders)
+    line=$(run_headless "$wine_tree" txt "$text" --subfolders)
     headless_line=$(best_line "$headless_line" "$line")
     line=$(run_once "$build/sorvane-window-search.exe" "$wine_tree" txt "$text" --subfolders)
     window_line=$(best_line "$window_line" "$line")

@@ -2,20 +2,20 @@
 
 #include <utility>
 
+#include "cli/ConsoleStream.h"
 #include "cli/ResultBytes.h"
+#include "platform/PathText.h"
 #include "platform/Utf8.h"
 
-namespace {
-
-void WriteLine(std::FILE* stream, std::string line) {
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stream);
-}
-
-}  // namespace
-
-ConsoleView::ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern)
-    : folder_(std::move(folder)), filter_(std::move(filter)), pattern_(std::move(pattern)) {}
+ConsoleView::ConsoleView(std::filesystem::path folder, std::u16string filter,
+                         std::u16string pattern, ConsoleStream& output, ConsoleStream& errors,
+                         char separator)
+    : folder_(std::move(folder)),
+      filter_(std::move(filter)),
+      pattern_(std::move(pattern)),
+      output_(output),
+      errors_(errors),
+      separator_(separator) {}
 
 std::string ConsoleView::Seconds() const {
   std::u16string seconds = display_.runTime;
@@ -24,10 +24,17 @@ std::string ConsoleView::Seconds() const {
   return platform::EncodeUtf8(seconds);
 }
 
+void ConsoleView::ReportError(const std::string& text) {
+  errorReported_ = true;
+  output_.Flush();
+  errors_.Write("sorvane-search: " + text + "\n");
+  errors_.Flush();
+}
+
 std::u16string ConsoleView::InputText(sorvane::InputBox box) const {
   switch (box) {
     case sorvane::InputBox::Folder:
-      return folder_;
+      return platform::DisplayText(folder_);
     case sorvane::InputBox::Filter:
       return filter_;
     case sorvane::InputBox::Pattern:
@@ -43,10 +50,31 @@ void ConsoleView::FlashControl(sorvane::InputBox box, std::int16_t) {
 }
 
 void ConsoleView::AppendResult(const sorvane::SearchResult& result) {
-  WriteLine(stdout, ResultBytes(result));
+  std::string line = ResultBytes(result);
+  line += separator_;
+  output_.Write(line);
 }
 
 void ConsoleView::ShowCriticalMessage(const std::u16string& text) {
-  std::fflush(stdout);
-  WriteLine(stderr, platform::EncodeUtf8(text));
+  ReportError(platform::EncodeUtf8(text));
+}
+
+void ConsoleView::ShowMissingFolder(const std::filesystem::path& folder, const std::u16string&) {
+  ReportError(MessagePath(folder) + ": no such folder");
+}
+
+void ConsoleView::ShowUnreadable(const std::filesystem::path& path, unsigned long error) {
+  ReportError(MessagePath(path) + ": " + SystemReason(error));
+}
+
+bool ConsoleView::PumpEvents() {
+  output_.FlushIfDue();
+  return !output_.Failed();
+}
+
+std::string MessagePath(const std::filesystem::path& folder) {
+  std::filesystem::path::string_type native = folder.native();
+  if (folder.has_relative_path() && native.back() == std::filesystem::path::preferred_separator)
+    native.pop_back();
+  return ResultBytes({std::filesystem::path(native), platform::DisplayText(native)});
 }

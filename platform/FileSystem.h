@@ -19,6 +19,7 @@ struct FolderListing {
   ListStatus status = ListStatus::Ok;
   std::vector<std::filesystem::path> files;       // names, not full paths
   std::vector<std::filesystem::path> subfolders;  // names, not full paths
+  unsigned long error = 0;  // for Failed: the system's error code (errno or GetLastError())
 };
 
 // Lists a folder. Paths longer than the system's limit are supported.
@@ -48,7 +49,8 @@ struct FolderId {
 struct FolderLookup {
   enum class Result { Found, Missing, Refused };
   Result result = Result::Missing;
-  FolderId id;  // for Found only
+  FolderId id;              // for Found only
+  unsigned long error = 0;  // for Refused: the system's error code
 };
 FolderLookup LookUpFolder(const std::filesystem::path& folder);
 
@@ -83,9 +85,13 @@ class FileReader {
   void WillRead();
   // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(char* buffer, std::size_t size);
+  // The system's error code when the file could not be opened or a read failed; 0 when
+  // neither happened, and for what was refused for not being a regular file.
+  unsigned long Error() const { return error_; }
 
  private:
   std::intptr_t handle_;
+  unsigned long error_ = 0;
 };
 
 }  // namespace platform

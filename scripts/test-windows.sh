@@ -75,6 +75,11 @@ if [ -n "$platform_tests" ]; then
   test_env=()
 fi
 
+if [ -f "$build/sorvane-search.exe" ]; then
+  echo "-- sorvane-search.exe, as scripts run it"
+  bash "$root/tests/cli/cli-test.sh" --wine "$build/sorvane-search.exe" || failed=1
+fi
+
 echo "== Windows tests took $(elapsed)"
 if [ $failed -ne 0 ]; then
   echo "Some Windows tests failed." >&2

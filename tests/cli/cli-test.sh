@@ -137,14 +137,6 @@ fi
 [ "$(tr -cd '\0' <"$work/null" | wc -c)" -eq 3 ] && [ "$(tr -cd '\n' <"$work/null" | wc -c)" -eq 0 ] ||
   fail "--null does not end each of 3 paths with NUL: $(od -c "$work/null" | head)"
 
-# --- a text or an extension list that is not valid UTF-8 is refused, not matched as U+FFFD
-printf '\xef\xbf\xbd' >"$tree/replacement.txt"
-for args in "$T txt $(printf '\xff')" "$T $(printf 't\xffx') x"; do
-  # shellcheck disable=SC2086
-  expect_status "invalid UTF-8 operand" 2 $args
-  [ -z "$out" ] && grep -q 'not valid UTF-8' <<<"$err" || fail "invalid UTF-8: $out / $err"
-done
-
 # --- missing folders and empty inputs: status 2, a message, no output
 expect_status "missing folder" 2 "$(native "$work/no-such-folder")" txt x
 expect_message "missing folder" "^sorvane-search: .*no-such-folder: no such folder$"
@@ -183,6 +175,14 @@ $wine && {
   [ "$failures" -eq 0 ] && echo "all command-line cases pass under Wine"
   exit $((failures > 0))
 }
+
+# --- POSIX words are bytes: a text or an extension list that is not valid UTF-8 is refused, not matched as U+FFFD
+printf '\xef\xbf\xbd' >"$tree/replacement.txt"
+for args in "$T txt $(printf '\xff')" "$T $(printf 't\xffx') x"; do
+  # shellcheck disable=SC2086
+  expect_status "invalid UTF-8 operand" 2 $args
+  [ -z "$out" ] && grep -q 'not valid UTF-8' <<<"$err" || fail "invalid UTF-8: $out / $err"
+done
 
 # --- POSIX names: not valid UTF-8, longer than PATH_MAX
 printf '\xe4\xb8\xad\xe6\x96\x87' >"$tree/$(printf 'bad\xff\xfename').txt"

@@ -27,8 +27,7 @@ void ConsoleStream::Write(std::string_view text) {
 }
 
 void ConsoleStream::FlushIfDue() {
-  if (interactive_ && !buffer_.empty() &&
-      platform::TickCount() - lastFlush_ >= kFrameMilliseconds)
+  if (interactive_ && !buffer_.empty() && platform::TickCount() - lastFlush_ >= kFrameMilliseconds)
     Flush();
 }
 

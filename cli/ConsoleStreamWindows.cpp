@@ -35,7 +35,8 @@ bool ConsoleStream::Send(std::string_view bytes) {
           text[at + count - 1] < 0xDC00)
         --count;
       DWORD written = 0;
-      if (!WriteConsoleW(handle, text.data() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
+      if (!WriteConsoleW(handle, text.data() + at, static_cast<DWORD>(count), &written, nullptr) ||
+          written == 0) {
         error_ = GetLastError();
         return false;
       }

@@ -21,6 +21,7 @@ test_packages=(
   xvfb                                   # a virtual X display for the Windows window under Wine
   locales                                # a Chinese locale, so Wine runs on code page 936
   dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
+  lintian                                # checking the Debian package as Debian does
   desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons
   clang-format                           # the format check (version 14 on Debian 12)
   clang libclang-rt-14-dev               # the fuzz targets (clang's libFuzzer and sanitizers)

@@ -25,6 +25,7 @@ wanted_files=(
   usr/share/man/man1/sorvane.1.gz
   usr/share/doc/sorvane/copyright
   usr/share/doc/sorvane/changelog.gz
+  usr/share/lintian/overrides/sorvane
 )
 for size in 16 24 32 48 64 128 256; do
   wanted_files+=("usr/share/icons/hicolor/${size}x${size}/apps/sorvane.png")
@@ -97,6 +98,8 @@ else
   [ "$(field Package)" = sorvane ] || fail "Package: $(field Package)"
   version=$(sed -n 's/^project(Sorvane VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
   [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), wanted $version"
+  zcat "$root/usr/share/doc/sorvane/changelog.gz" | head -n 1 | grep -qF "sorvane ($version) " ||
+    fail "the changelog's last entry is not $version"
   [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture: $(field Architecture)"
   depends=$(field Depends)
@@ -112,7 +115,7 @@ else
   dpkg-deb -c "$deb" | awk '$2 != "root/root"' | grep -q . && fail "files not owned by root"
 
   # Debian's own checks: no error, no warning, and, for a build with Debian's flags, none of
-  # the hardening notes either.
+  # the hardening notes either (packaging/debian/lintian-overrides says why one is overridden).
   if command -v lintian >/dev/null; then
     lintian --info --display-info "$deb" >"$work/lintian" 2>&1
     grep -E '^[EW]: ' "$work/lintian" >"$work/lintian-faults" &&

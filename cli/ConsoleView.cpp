@@ -17,13 +17,6 @@ ConsoleView::ConsoleView(std::filesystem::path folder, std::u16string filter,
       errors_(errors),
       separator_(separator) {}
 
-std::string ConsoleView::Seconds() const {
-  std::u16string seconds = display_.runTime;
-  if (!seconds.empty() && seconds.back() == u'秒')
-    seconds.pop_back();
-  return platform::EncodeUtf8(seconds);
-}
-
 void ConsoleView::ReportError(const std::string& text) {
   errorReported_ = true;
   output_.Flush();

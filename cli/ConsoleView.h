@@ -21,8 +21,6 @@ class ConsoleView : public sorvane::RunView {
   std::optional<sorvane::InputBox> FlashedBox() const { return flashed_; }
   // Whether a message reported an error (a folder missing, a folder or file unreadable).
   bool ErrorReported() const { return errorReported_; }
-  // The elapsed seconds of the last run, with "." as the separator ("0.056").
-  std::string Seconds() const;
   // A message on standard error, "sorvane-search: " first; it counts as an error.
   void ReportError(const std::string& text);
 
@@ -42,13 +40,6 @@ class ConsoleView : public sorvane::RunView {
   bool PumpEvents() override;
 
  private:
-  // Of all a window shows, a console keeps only the elapsed time, to print it at the end.
-  class RunTimeDisplay : public sorvane::NoProgressDisplay {
-   public:
-    void ShowRunTime(const std::u16string& text) override { runTime = text; }
-    std::u16string runTime;
-  };
-
   std::filesystem::path folder_;
   std::u16string filter_, pattern_;
   ConsoleStream& output_;
@@ -56,7 +47,7 @@ class ConsoleView : public sorvane::RunView {
   char separator_;
   std::optional<sorvane::InputBox> flashed_;
   bool errorReported_ = false;
-  RunTimeDisplay display_;
+  sorvane::NoProgressDisplay display_;
 };
 
 // A path as a message names it: without the separator the walk adds at its end.

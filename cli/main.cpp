@@ -9,7 +9,9 @@
 #include "cli/ConsoleStream.h"
 #include "cli/ConsoleSystem.h"
 #include "cli/ConsoleView.h"
+#include "platform/Blanks.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "platform/Utf8.h"
 #include "search/RunControl.h"
 #include "search/SearchState.h"
@@ -82,7 +84,7 @@ int Search(const CommandLine& line, Console& console) {
     return console.Refuse("TEXT is not valid UTF-8");
   const std::filesystem::path folder = OperandPath(line.folder);
   // A blank name is the empty-input case below, reported as the window would flash it.
-  if (line.folder.find_first_not_of(' ') != std::string::npos && StartFolderMissing(folder)) {
+  if (!platform::IsBlankOrEmpty(platform::DisplayText(folder)) && StartFolderMissing(folder)) {
     console.Say(MessagePath(folder) + ": no such folder");
     return kTrouble;
   }
@@ -97,9 +99,11 @@ int Search(const CommandLine& line, Console& console) {
     return console.Refuse(EmptyInputName(*view.FlashedBox()));
   if (line.stats) {
     console.output.Flush();
-    console.errors.Write("folders=" + std::to_string(state.FolderCount) +
-                         " files=" + std::to_string(state.FileCount) + " found=" +
-                         std::to_string(state.FoundCount) + " seconds=" + view.Seconds() + "\n");
+    console.errors.Write(
+        "folders=" + std::to_string(state.FolderCount) +
+        " files=" + std::to_string(state.FileCount) + " found=" + std::to_string(state.FoundCount) +
+        " seconds=" +
+        platform::EncodeUtf8(sorvane::FormatSeconds(state.ElapsedMilliseconds, u'.')) + "\n");
     console.errors.Flush();
   }
   if (view.ErrorReported())

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct FolderId {
   std::uint64_t device = 0;
   std::uint64_t index = 0;
   friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+// For the sets of folders a walk has entered or listed.
+struct FolderIdHash {
+  std::size_t operator()(const FolderId& id) const {
+    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
+  }
 };
 
 // What looking a folder up found (links followed). Missing: nothing is at the path, or

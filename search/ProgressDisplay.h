@@ -21,9 +21,10 @@ class ProgressDisplay {
   virtual void ShowRunTime(const std::u16string& text) = 0;
 
   virtual void ClearResults() = 0;
-  // The result list's width in pixels, and its horizontal scroll extent.
+  // The result list's width in pixels, and its horizontal scroll extent. A list that measures
+  // its rows as drawn has no use for the core's estimate of the extent.
   virtual int ResultListWidth() const = 0;
-  virtual void SetHorizontalExtent(int pixels) = 0;
+  virtual void SetHorizontalExtent(int /*pixels*/) {}
 
   // The decimal separator of the user's locale, for the elapsed time.
   virtual char16_t DecimalSeparator() const = 0;
@@ -41,7 +42,6 @@ class NoProgressDisplay : public ProgressDisplay {
   void ShowRunTime(const std::u16string&) override {}
   void ClearResults() override {}
   int ResultListWidth() const override { return std::numeric_limits<int>::max(); }
-  void SetHorizontalExtent(int) override {}
   char16_t DecimalSeparator() const override { return u'.'; }
 };
 

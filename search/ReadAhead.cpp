@@ -99,11 +99,7 @@ std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesyste
   return bytes;
 }
 
-struct FolderIdHash {
-  std::size_t operator()(const platform::FolderId& id) const {
-    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
-  }
-};
+using platform::FolderIdHash;
 
 std::size_t PathBytes(const std::filesystem::path::string_type& path) {
   return path.size() * sizeof(std::filesystem::path::value_type);
@@ -309,7 +305,7 @@ class Recorder : public WalkSink {
 
 void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end) {
   // All opened and told they are to be read before the first is: out of the page cache that
-  // has the disk fetch the job's files together. 55,010 files, 12 workers: 1.12 s -> 0.97 s.
+  // has the disk fetch the job's files together.
   std::array<std::optional<platform::FileReader>, kFilesPerJob> readers;
   for (std::size_t i = first; i < end && !cancelled; ++i) {
     try {

@@ -12,8 +12,6 @@ namespace sorvane {
 
 namespace {
 
-constexpr std::int16_t kFlashSeconds = 3;
-
 // The first input box that stops a press, if any: the folder and the filter must hold more
 // than blanks, while a search text of blanks is a valid one.
 bool FlashEmptyInput(RunView& view) {
@@ -75,7 +73,8 @@ void RunSearch(SearchState& state, RunView& view, const WorkerSettings& workers)
   state.Idle = true;
   const std::uint32_t t1 = platform::TickCount();
   // Unsigned subtraction stays right when the tick count wraps during the run.
-  display.ShowRunTime(FormatElapsed(t1 - t0, display.DecimalSeparator()));
+  state.ElapsedMilliseconds = t1 - t0;
+  display.ShowRunTime(FormatElapsed(state.ElapsedMilliseconds, display.DecimalSeparator()));
   view.RunEnded();
 }
 
@@ -98,13 +97,17 @@ void AllFolderChkClick(SearchState& state) {
   state.SearchSubfolders = !state.SearchSubfolders;
 }
 
-std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator) {
+std::u16string FormatSeconds(std::uint32_t milliseconds, char16_t decimalSeparator) {
   const std::string seconds = std::to_string(milliseconds / 1000);
   const std::string thousandths = std::to_string(1000 + milliseconds % 1000).substr(1);
   std::u16string text(seconds.begin(), seconds.end());
   text += decimalSeparator;
   text.append(thousandths.begin(), thousandths.end());
-  return text + u"秒";
+  return text;
+}
+
+std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator) {
+  return FormatSeconds(milliseconds, decimalSeparator) + u"秒";
 }
 
 }  // namespace sorvane

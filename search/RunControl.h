@@ -17,7 +17,9 @@ void SorvaneCmdClick(SearchState& state, RunView& view, const WorkerSettings& wo
 // The subfolder check box: toggles whether the next search includes subfolders.
 void AllFolderChkClick(SearchState& state);
 
-// Elapsed milliseconds as seconds with three decimals followed by "秒" (56 -> "0.056秒").
+// Elapsed milliseconds as seconds with three decimals (56 -> "0.056").
+std::u16string FormatSeconds(std::uint32_t milliseconds, char16_t decimalSeparator);
+// The same followed by "秒" (56 -> "0.056秒"), as a window shows it.
 std::u16string FormatElapsed(std::uint32_t milliseconds, char16_t decimalSeparator);
 
 }  // namespace sorvane

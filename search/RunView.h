@@ -10,6 +10,9 @@
 
 namespace sorvane {
 
+// How long a flash points at an input box that stops a press or an open.
+inline constexpr std::int16_t kFlashSeconds = 3;
+
 // What the search button's handler needs of a front end beyond what the walk reports.
 class RunView : public SearchView {
  public:

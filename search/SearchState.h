@@ -19,7 +19,8 @@ struct SearchState {
   std::int32_t FileCount = 0;
   std::int32_t FoundCount = 0;
   std::u16string FindText;
-  std::int16_t MaxExtent = 0;  // widest result estimated so far, in pixels
+  std::int16_t MaxExtent = 0;             // widest result estimated so far, in pixels
+  std::uint32_t ElapsedMilliseconds = 0;  // how long the last run took, saving excluded
 };
 
 }  // namespace sorvane

@@ -45,9 +45,11 @@ class Cp936FormTable {
       if (b != '\n' && !platform::IsCp936LeadByte(static_cast<char>(b)))
         AddUnit(units, b);
     }
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-        if (trail != 0x7F)
+    for (unsigned lead = 0; lead < 0x100; ++lead) {
+      if (!platform::IsCp936LeadByte(static_cast<char>(lead)))
+        continue;
+      for (unsigned trail = 0; trail < 0x100; ++trail) {
+        if (platform::IsCp936TrailByte(static_cast<char>(trail)))
           AddUnit(units, lead << 8 | trail);
       }
     }

@@ -22,11 +22,7 @@ struct OpenFolder {
   std::size_t next = 0;
 };
 
-struct FolderIdHash {
-  std::size_t operator()(const platform::FolderId& id) const {
-    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
-  }
-};
+using platform::FolderIdHash;
 
 class TreeWalk {
  public:

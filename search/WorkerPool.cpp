@@ -28,16 +28,6 @@ WorkerPool::~WorkerPool() {
     thread.join();
 }
 
-void WorkerPool::Submit(Job job, bool urgent) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (cancelled_)
-      return;
-    (urgent ? urgent_ : normal_).push_back(std::move(job));
-  }
-  wake_.notify_one();
-}
-
 void WorkerPool::SubmitAll(std::vector<Job> jobs, bool urgent) {
   if (jobs.empty())
     return;

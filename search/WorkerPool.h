@@ -25,7 +25,6 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   std::size_t Size() const { return threads_.size(); }
-  void Submit(Job job, bool urgent);
   // Submits the jobs in their order, waking one thread: each thread that takes a job wakes
   // another while jobs are left, so the caller does not pay a wake-up for each.
   void SubmitAll(std::vector<Job> jobs, bool urgent);

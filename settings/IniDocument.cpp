@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CodePages.h"
+#include "platform/TextUnits.h"
 #include "settings/FileReplace.h"
 #include "settings/IniText.h"
 
@@ -36,9 +37,9 @@ IniDocument IniDocument::Load(const std::filesystem::path& path) {
 
 IniDocument IniDocument::FromBytes(std::string_view bytes) {
   IniDocument document;
-  if (StartsWith(bytes, "\xFF\xFE")) {
+  if (StartsWith(bytes, platform::kUtf16leByteOrderMark)) {
     document.encoding_ = Encoding::Utf16Le;
-    bytes.remove_prefix(2);
+    bytes.remove_prefix(platform::kUtf16leByteOrderMark.size());
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
       const auto low = static_cast<unsigned char>(bytes[i]);
       const auto high = static_cast<unsigned char>(bytes[i + 1]);
@@ -287,8 +288,8 @@ std::u16string IniDocument::AppliedUnits() const {
 std::string IniDocument::ToBytes(const std::u16string& units) const {
   std::string bytes;
   if (encoding_ == Encoding::Utf16Le) {
-    bytes.reserve(2 + units.size() * 2 + oddTail_.size());
-    bytes += "\xFF\xFE";
+    bytes.reserve(platform::kUtf16leByteOrderMark.size() + units.size() * 2 + oddTail_.size());
+    bytes += platform::kUtf16leByteOrderMark;
     for (char16_t unit : units) {
       bytes.push_back(static_cast<char>(unit & 0xFF));
       bytes.push_back(static_cast<char>(unit >> 8));

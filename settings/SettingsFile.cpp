@@ -58,11 +58,11 @@ void WriteFirstRunDefaults(const std::filesystem::path& iniPath, const std::u16s
     return;
   }
   IniDocument document;
-  document.SetValue(u"Directory", u"01", appDir);
-  document.SetValue(u"Filter", u"01", u"php,js,css,tpl");
-  document.SetValue(u"Filter", u"02", u"htm,html,js,css");
-  document.SetValue(u"Filter", u"03", u"*");
-  document.SetValue(u"Editor", u"01", DefaultEditor());
+  document.SetValue(kFolderSection, HistoryKey(1), appDir);
+  document.SetValue(kFilterSection, HistoryKey(1), u"php,js,css,tpl");
+  document.SetValue(kFilterSection, HistoryKey(2), u"htm,html,js,css");
+  document.SetValue(kFilterSection, HistoryKey(3), u"*");
+  document.SetValue(kEditorSection, HistoryKey(1), DefaultEditor());
   document.Save(iniPath);
 }
 

@@ -16,8 +16,8 @@
 #include "search/SearchResult.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/RowName.h"
-#include "ui/qt/ResultOpener.h"
 #include "ui/shared/EditorLauncher.h"
+#include "ui/shared/ResultOpener.h"
 
 namespace sorvane {
 
@@ -59,12 +59,12 @@ class OpenerFolder : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  QString Text(const std::string& withDir) const {
+  std::u16string Text(const std::string& withDir) const {
     std::string text = withDir;
     if (const auto at = text.find("{dir}"); at != std::string::npos) {
       text.replace(at, 5, folder_.string());
     }
-    return QString::fromStdString(text);
+    return QString::fromStdString(text).toStdU16String();
   }
 
   fs::path folder_;

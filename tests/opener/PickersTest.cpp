@@ -165,11 +165,7 @@ TEST(EditorFilters, ProgramsFirstThenAllFiles) {
   EXPECT_TRUE(filters[0].startsWith(QStringLiteral("程序 (")));
   EXPECT_TRUE(filters[1].startsWith(QStringLiteral("所有文件 (")));
   // Programs have no extension here, so a "*.exe" filter would hide every one of them.
-  if (platform::kPathSeparator == u'/') {
-    EXPECT_EQ(filters[0], QStringLiteral("程序 (*)"));
-  } else {
-    EXPECT_EQ(filters[0], QStringLiteral("程序 (*.exe)"));
-  }
+  EXPECT_EQ(filters[0], QStringLiteral("程序 (*)"));
 }
 
 // Runs action while a timer answers the first modal file dialog that opens with respond,

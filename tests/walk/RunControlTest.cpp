@@ -102,6 +102,8 @@ TEST(RunStart, ElapsedTimeLeavesOutSavingTheHistories) {
   view.Press();
   ASSERT_EQ(view.runTimes.size(), 2u);
   EXPECT_LT(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.3);
+  // The number a front end without a window prints is the one the window shows.
+  EXPECT_EQ(FormatElapsed(state.ElapsedMilliseconds, u'.'), view.runTimes[1]);
 }
 
 struct StartFolderCase {

@@ -1,23 +1,18 @@
 #include "ui/qt/OpenFileDialog.h"
 
 #include <QDir>
-#include <QOperatingSystemVersion>
 
-#include "ui/qt/Blanks.h"
 #include "ui/shared/Pickers.h"
 
+// Programs here carry no extension at all, and "*.*" would hide names without a dot, so both
+// filters offer every file.
 QString EditorFilters() {
-  // "*.*" means every file only on Windows; elsewhere it would hide names without a dot, and
-  // programs there carry no extension at all.
-  if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows) {
-    return QStringLiteral("程序 (*.exe);;所有文件 (*.*)");
-  }
   return QStringLiteral("程序 (*);;所有文件 (*)");
 }
 
 QString ShowOpenFileDialog(QWidget* owner, const QString& filters, const QString& title,
                            FileDialog& dialog) {
-  return QDir::toNativeSeparators(TrimBlanks(dialog.ChooseFile(owner, title, filters)));
+  return QDir::toNativeSeparators(dialog.ChooseFile(owner, title, filters));
 }
 
 void BrowseEditorCmdClick(QWidget* owner, const std::function<void(const QString&)>& setEditorText,

@@ -13,13 +13,12 @@ class QWidget;
 inline constexpr QStringView kEditorDialogTitle{sorvane::kEditorDialogTitleText.data(),
                                                 sorvane::kEditorDialogTitleText.size()};
 
-// The editor dialog's filters, "程序" then "所有文件". Where programs carry no extension
-// (every system but Windows) both offer every file.
+// The editor dialog's filters, "程序" then "所有文件", both offering every file.
 QString EditorFilters();
 
 // Shows the open-file dialog over owner. Returns the chosen file's full path with the system's
-// separators and without surrounding blanks, or an empty string when the user cancels. The
-// file is not checked to exist.
+// separators, or an empty string when the user cancels; the editor button's click trims it
+// (sorvane::BrowseEditorCmdClick). The file is not checked to exist.
 QString ShowOpenFileDialog(QWidget* owner, const QString& filters, const QString& title,
                            FileDialog& dialog);
 

@@ -13,29 +13,17 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "platform/PathText.h"
 #include "search/RunControl.h"
-#include "settings/SettingsFile.h"
-#include "sorvane/Version.h"
 #include "ui/qt/BrowseDirectorysOnly.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/OpenFileDialog.h"
 #include "ui/qt/QtFileManager.h"
 #include "ui/qt/ResultListModel.h"
-#include "ui/qt/ResultOpener.h"
 
 namespace {
 
-// Client area of the design, 9360 x 6765 twips.
+// The client area, 9360 x 6765 twips.
 constexpr QSize kClientSize(624, 451);
-constexpr std::int16_t kFlashSeconds = 3;
-
-QString ProgramCaption() {
-  return QString::fromUtf8(SORVANE_PRODUCT_NAME) + QStringLiteral(" ver ") +
-         QString::number(SORVANE_VERSION_MAJOR) + QLatin1Char('.') +
-         QString::number(SORVANE_VERSION_MINOR) + QLatin1Char('.') +
-         QString::number(SORVANE_VERSION_REVISION);
-}
 
 }  // namespace
 
@@ -86,21 +74,19 @@ sorvane::SearchResult frmMain::resultAt(int row) const {
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
-  programFolder_ = platform::DisplayText(facts.programFolder);
-  AppDir = sorvane::AppDirFrom(programFolder_);
-  setWindowTitle(ProgramCaption());
-  IniPath =
-      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
-  if (facts.setIcon) {
-    facts.setIcon(*this);
-  }
-  HistoryMax = 15;
-  folderCmb->setEditText(QString::fromStdU16String(AppDir));
-  state_.SearchSubfolders = false;
-  state_.Idle = true;
+  LoadProgram(facts, [&] {
+    if (facts.setIcon) {
+      facts.setIcon(*this);
+    }
+  });
+}
 
-  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
-  sorvane::LoadHistories(historyBoxes(), IniPath, HistoryMax);
+void frmMain::setCaption(const std::u16string& caption) {
+  setWindowTitle(QString::fromStdU16String(caption));
+}
+
+void frmMain::setInputText(sorvane::InputBox box, const std::u16string& text) {
+  comboFor(box)->setEditText(QString::fromStdU16String(text));
 }
 
 void frmMain::connectHandlers() {
@@ -113,19 +99,13 @@ void frmMain::connectHandlers() {
 }
 
 void frmMain::SorvaneCmdClick() {
-  // Events still delivered while a closed window winds its run down must not start another.
-  if (!closing_) {
-    sorvane::SorvaneCmdClick(state_, *this);
-  }
+  searchClicked();
 }
 
 // Enter on a result and the context menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
   const std::optional<sorvane::SearchResult> first = selectedResult();
-  OpenResult(
-      editorCmb->currentText(), first ? &*first : nullptr,
-      [this] { FlashControl(sorvane::InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
-      *services_.editorLauncher);
+  openResult(first ? &*first : nullptr, *services_.editorLauncher);
 }
 
 void frmMain::BrosweCmdClick() {
@@ -154,11 +134,9 @@ void frmMain::BrowseEditorCmdClick() {
       *services_.fileDialog);
 }
 
-// Closing ends the program at once, even in the middle of a search: the run is told to stop,
-// every event loop is left, and nothing is saved.
+// Every event loop is left, and the program ends.
 void frmMain::closeEvent(QCloseEvent* event) {
-  closing_ = true;
-  state_.Idle = true;
+  beginClosing();
   event->accept();
   services_.quit();
 }

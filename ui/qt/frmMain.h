@@ -10,20 +10,15 @@
 #include <vector>
 
 #include <QDialog>
-#include <QElapsedTimer>
 
-#include "platform/ProgramInfo.h"
-#include "platform/UserConfig.h"
 #include "search/ResultActions.h"
-#include "search/RunView.h"
 #include "search/SearchResult.h"
-#include "search/SearchState.h"
 #include "settings/HistoryBox.h"
 #include "ui/qt/ComboHistoryBox.h"
 #include "ui/qt/Dialogs.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/shared/FileManager.h"
-#include "ui/shared/HeldBackProgress.h"
+#include "ui/shared/WindowBase.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,13 +29,8 @@ class QTableView;
 class ResultListModel;
 class QPushButton;
 
-// What the load handler learns about the running program. Tests point it at a temporary
-// program folder so that the settings file lands there.
-struct ProgramFacts {
-  std::filesystem::path programFolder = platform::ProgramFolderPath();
-  std::filesystem::path executableName = platform::ExecutableStem();
-  // Where the settings go when the program's folder cannot take them.
-  std::filesystem::path userConfigHome = platform::UserConfigHome();
+// What the load handler learns about the running program.
+struct ProgramFacts : sorvane::ProgramPlace {
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(QWidget&)> setIcon;
 };
@@ -57,24 +47,18 @@ struct WindowServices {
   std::function<void()> quit;
 };
 
-// The program's one window: its layout, the main window state and the handlers. It is the
-// view the search run reports to; label updates are held back to frame rate and shown exactly
-// once a run ends.
-class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBackProgress {
+// The program's one window in Qt: its layout, its controls and dialogs, and the handlers
+// wired to them; the rules they follow are the window base's.
+class frmMain : public QDialog, public sorvane::WindowBase {
   Q_OBJECT
 
  public:
   explicit frmMain(WindowServices services = {}, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // The load handler: program folder, caption, settings path, icon, history depth, folder box
-  // text, run flags, then the settings file's first-run defaults and the four history lists.
+  // The load handler (WindowBase::LoadProgram), with the window's icon.
   void Load(const ProgramFacts& facts = {});
 
-  const sorvane::SearchState& state() const { return state_; }
-  const std::u16string& appDir() const { return AppDir; }
-  const std::filesystem::path& iniPath() const { return IniPath; }
-  std::int16_t historyMax() const { return HistoryMax; }
   // The result shown in a row of the result list, with the native path that opens it.
   sorvane::SearchResult resultAt(int row) const;
 
@@ -82,24 +66,18 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   void setFlashSecondLength(std::chrono::milliseconds length) { flashSecond_ = length; }
 
   // SearchView
-  sorvane::ProgressDisplay& Progress() override { return *this; }
   void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
-  bool PumpEvents() override;
 
   // RunView
   std::u16string InputText(sorvane::InputBox box) const override;
   void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
-  void SaveHistory() override;
-  void RunStarted() override;
-  void RunEnded() override;
 
   // ProgressDisplay
   void SetSearchCaption(const std::u16string& caption) override;
   void ShowRunTime(const std::u16string& text) override;
   void ClearResults() override;
   int ResultListWidth() const override;
-  void SetHorizontalExtent(int pixels) override;
   char16_t DecimalSeparator() const override;
 
  protected:
@@ -143,26 +121,21 @@ class frmMain : public QDialog, public sorvane::RunView, public sorvane::HeldBac
   bool filterDropOnInputBox(QEvent* event);
   bool takeDrop(const QMimeData* data);
 
+  // WindowBase
+  void setCaption(const std::u16string& caption) override;
+  void setInputText(sorvane::InputBox box, const std::u16string& text) override;
+  sorvane::HistoryBoxes historyBoxes() override;
+  void showPendingLabels() override;
+  void showPendingResults() override;
+  void handleEvents() override;
+
   QComboBox* comboFor(sorvane::InputBox box) const;
-  sorvane::HistoryBoxes historyBoxes();
-  void showPendingUpdates();
-  void showPendingLabels();
-  void showPendingResults();
   int resultViewWidth() const;
 
-  // Main window state
-  sorvane::SearchState state_;
-  std::filesystem::path IniPath;
-  std::u16string AppDir;
-  std::int16_t HistoryMax = 0;
-  std::u16string programFolder_;  // where the folder dialog opens on a blank folder box
   ResultListModel* resultModel_ = nullptr;
   int widestResultWidth_ = 0;  // the natural width of the widest result shown, in pixels
 
-  QElapsedTimer sinceLastPump_;
-  QElapsedTimer sinceResultsShown_;
   std::chrono::milliseconds flashSecond_{1000};
-  bool closing_ = false;
 
   // The input boxes as the history rules see them, in the order of kInputBoxes.
   std::vector<ComboHistoryBox> historyBoxes_;

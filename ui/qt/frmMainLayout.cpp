@@ -1,4 +1,4 @@
-// The window's controls, their places and sizes. The design measures in twips; fifteen twips
+// The window's controls, their places and sizes. The layout is given in twips; fifteen twips
 // make one logical pixel, and Qt scales logical pixels on high-DPI screens.
 
 #include <algorithm>
@@ -45,7 +45,7 @@ QComboBox* AddInputBox(QWidget* frame, const char* name, QRect twipRect) {
   return box;
 }
 
-// A borderless holder for a "..." button, as the design has it.
+// A borderless holder for a "..." button, which places it within its frame.
 QWidget* AddPicture(QWidget* frame, const char* name, QRect twipRect) {
   return Place(new QWidget(frame), name, twipRect);
 }
@@ -143,7 +143,7 @@ void frmMain::buildStatisticsFrame() {
   curFileLbl = addLabel(Frame5, "curFileLbl", QStringLiteral(u"就绪"), 720, 480, 8340, false);
 }
 
-// The design's labels are one line of 180 twips, the height of its own font. A label that
+// The layout's labels are one line of 180 twips, the height of its own font. A label that
 // sizes to its text keeps its place and takes the size its text needs; the others keep their
 // width and grow to the height of a line where the font is taller, so that no text is clipped
 // and all labels of a row share one baseline.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,12 +22,8 @@
 
 namespace {
 
-// Repainting is what a pump costs, so events are handled at most once a frame, and new
-// results, whose list repaints whole as it scrolls, are shown a few times a second.
-constexpr qint64 kFrameMilliseconds = 15;
-constexpr qint64 kResultsMilliseconds = 100;
-
-const QColor kFlashColour(255, 128, 0);
+const QColor kFlashColour(sorvane::kFlashColour.red, sorvane::kFlashColour.green,
+                          sorvane::kFlashColour.blue);
 
 void SetBoxBackground(QComboBox* box, const QColor& colour) {
   QPalette palette = box->palette();
@@ -51,27 +48,8 @@ int frmMain::ResultListWidth() const {
   return resultLst->width();
 }
 
-// The core's extent estimates 5 pixels a code unit, which suits a list box's extent; this list
-// measures each row as drawn instead (showPendingResults), so the estimate is not needed here.
-void frmMain::SetHorizontalExtent(int /*pixels*/) {}
-
-// A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
-bool frmMain::PumpEvents() {
-  if (sinceLastPump_.isValid() && sinceLastPump_.elapsed() < kFrameMilliseconds) {
-    return !state_.Idle;
-  }
-  showPendingLabels();
-  if (!sinceResultsShown_.isValid() || sinceResultsShown_.elapsed() >= kResultsMilliseconds) {
-    showPendingResults();
-  }
+void frmMain::handleEvents() {
   QCoreApplication::processEvents();
-  sinceLastPump_.start();
-  return !state_.Idle;
-}
-
-void frmMain::showPendingUpdates() {
-  showPendingLabels();
-  showPendingResults();
 }
 
 void frmMain::showPendingLabels() {
@@ -93,7 +71,6 @@ void frmMain::showPendingLabels() {
 // taken once a batch from one row's size hint. The list's one column is as wide as the widest
 // row so far, and the list scrolls sideways as soon as that row is wider than the view.
 void frmMain::showPendingResults() {
-  sinceResultsShown_.start();
   const int first = resultModel_->publish();
   if (first < 0) {
     return;
@@ -181,19 +158,6 @@ void frmMain::SetSearchCaption(const std::u16string& caption) {
   SorvaneCmd->setText(QString::fromStdU16String(caption));
 }
 
-// The first pump of a run handles events at once, whatever the last run did.
-void frmMain::RunStarted() {
-  showPendingUpdates();
-  sinceLastPump_.invalidate();
-  sinceResultsShown_.invalidate();
-}
-
-void frmMain::RunEnded() {
-  showPendingUpdates();
-  sinceLastPump_.invalidate();
-  sinceResultsShown_.invalidate();
-}
-
 void frmMain::ShowRunTime(const std::u16string& text) {
   runTimeLbl->setText(QString::fromStdU16String(text));
 }
@@ -208,10 +172,6 @@ void frmMain::ClearResults() {
 char16_t frmMain::DecimalSeparator() const {
   const QString point = QLocale().decimalPoint();
   return point.isEmpty() ? u'.' : point.at(0).unicode();
-}
-
-void frmMain::SaveHistory() {
-  sorvane::SaveHistory(historyBoxes(), IniPath, HistoryMax);
 }
 
 sorvane::HistoryBoxes frmMain::historyBoxes() {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/Blanks.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/WideText.h"
 
@@ -38,7 +37,7 @@ std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
   record.lpstrTitle = Wide(title);
   if (!GetOpenFileNameW(&record))
     return {};
-  return std::u16string(platform::TrimBlanks(FromWide(file.data())));
+  return FromWide(file.data());
 }
 
 std::u16string SystemFileChooser::ShowOpenFileDialog(HWND owner, const std::u16string& filter,

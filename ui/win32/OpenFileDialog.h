@@ -9,7 +9,7 @@
 std::u16string EditorFilter();
 
 // The system's open-file dialog (GetOpenFileNameW) over owner. Returns the chosen file's full
-// path without surrounding blanks, or "" when the user cancels or the dialog fails. The file
-// is not checked to exist.
+// path, or "" when the user cancels or the dialog fails; the editor button's click trims it
+// (sorvane::BrowseEditorCmdClick). The file is not checked to exist.
 std::u16string ShowOpenFileDialog(HWND owner, const std::u16string& filter,
                                   const std::u16string& title);

@@ -2,13 +2,8 @@
 
 #include <string>
 
-#include "platform/PathText.h"
 #include "search/RunControl.h"
-#include "settings/SettingsFile.h"
-#include "sorvane/Version.h"
 #include "ui/shared/Pickers.h"
-#include "ui/shared/ResultOpener.h"
-#include "ui/win32/ComboHistoryBox.h"
 #include "ui/win32/OpenFileDialog.h"
 #include "ui/win32/WideText.h"
 
@@ -20,17 +15,6 @@ constexpr wchar_t kWindowClass[] = L"SorvaneFrmMain";
 // A sizable border (which snaps back), a minimise button and no maximise button.
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-constexpr std::int16_t kFlashSeconds = 3;
-
-std::u16string ProgramCaption() {
-  const auto number = [](int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-  };
-  const std::string product = SORVANE_PRODUCT_NAME;
-  return std::u16string(product.begin(), product.end()) + u" ver " + number(SORVANE_VERSION_MAJOR) +
-         u"." + number(SORVANE_VERSION_MINOR) + u"." + number(SORVANE_VERSION_REVISION);
-}
 
 void RegisterWindowClass(WNDPROC windowProc) {
   WNDCLASSEXW windowClass{};
@@ -46,7 +30,7 @@ void RegisterWindowClass(WNDPROC windowProc) {
   RegisterClassExW(&windowClass);
 }
 
-// The design's client area with the window's frame around it.
+// The client area, kClientTwips, with the window's frame around it.
 SIZE OuterSize(const TwipScale& scale) {
   RECT rect{0, 0, scale.Pixels(kClientTwips.cx), scale.Pixels(kClientTwips.cy)};
   AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
@@ -70,9 +54,11 @@ frmMain::frmMain(WindowServices services) : services_(std::move(services)) {
   }
   if (!services_.quit)
     services_.quit = [] { PostQuitMessage(0); };
-  flashBrush_ = CreateSolidBrush(RGB(255, 128, 0));
+  flashBrush_ = CreateSolidBrush(kFlashBackground);
   createWindow();
   buildLayout();
+  for (InputBox box : sorvane::kInputBoxes)
+    historyBoxes_.emplace_back(comboFor(box));
   setTabOrder();
   connectResultActions();
 }
@@ -86,7 +72,7 @@ frmMain::~frmMain() {
   DeleteObject(flashBrush_);
 }
 
-// The window is made with the design caption and centred on the work area.
+// The window is made with the caption "Sorvane" and centred on the work area.
 void frmMain::createWindow() {
   RegisterWindowClass(&frmMain::WindowProc);
   CreateWindowExW(0, kWindowClass, L"Sorvane", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -205,33 +191,26 @@ void frmMain::onActivate(WPARAM state) {
   }
 }
 
-// Closing ends the program at once, even in the middle of a search: the run is told to stop,
-// every nested loop is left, and nothing is saved.
+// Every nested loop is left, and the program ends.
 void frmMain::onClose() {
-  closing_ = true;
-  state_.Idle = true;
+  beginClosing();
   ShowWindow(hwnd_, SW_HIDE);
   services_.quit();
 }
 
 void frmMain::Load(const ProgramFacts& facts) {
-  programFolder_ = platform::DisplayText(facts.programFolder);
-  AppDir = sorvane::AppDirFrom(programFolder_);
-  SetText(hwnd_, ProgramCaption());
-  IniPath =
-      sorvane::SettingsPathFrom(facts.programFolder, facts.executableName, facts.userConfigHome);
-  if (facts.setIcon)
-    facts.setIcon(hwnd_);
-  HistoryMax = 15;
-  SetText(control(ControlId::folderCmb), AppDir);
-  state_.SearchSubfolders = false;
-  state_.Idle = true;
+  LoadProgram(facts, [&] {
+    if (facts.setIcon)
+      facts.setIcon(hwnd_);
+  });
+}
 
-  sorvane::WriteFirstRunDefaults(IniPath, AppDir);
-  ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
-      pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
-  sorvane::LoadHistories(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath,
-                         HistoryMax);
+void frmMain::setCaption(const std::u16string& caption) {
+  SetText(hwnd_, caption);
+}
+
+void frmMain::setInputText(InputBox box, const std::u16string& text) {
+  SetText(comboFor(box), text);
 }
 
 void frmMain::Show() {
@@ -241,17 +220,12 @@ void frmMain::Show() {
 }
 
 void frmMain::SorvaneCmdClick() {
-  // Messages still delivered while a closed window winds its run down must not start another.
-  if (!closing_)
-    sorvane::SorvaneCmdClick(state_, *this);
+  searchClicked();
 }
 
 // Enter on a row and the menu's 打开 come here too.
 void frmMain::resultLstDblClick() {
-  sorvane::OpenResult(
-      WindowText(control(ControlId::editorCmb)), selectedResult(),
-      [this] { FlashControl(InputBox::Editor, kFlashSeconds); }, [this] { SaveHistory(); },
-      *services_.editorLauncher);
+  openResult(selectedResult(), *services_.editorLauncher);
 }
 
 void frmMain::BrosweCmdClick() {

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProgramInfo.h"
-#include "platform/UserConfig.h"
 #include "search/ResultActions.h"
-#include "search/RunView.h"
 #include "search/SearchResult.h"
-#include "search/SearchState.h"
 #include "ui/shared/EditorLauncher.h"
 #include "ui/shared/FileManager.h"
-#include "ui/shared/HeldBackProgress.h"
+#include "ui/shared/WindowBase.h"
+#include "ui/win32/ComboHistoryBox.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Dialogs.h"
 #include "ui/win32/Twips.h"
@@ -30,13 +27,12 @@ inline int ResultMenuCommand(sorvane::ResultAction action) {
   return kResultMenuFirstCommand + static_cast<int>(action);
 }
 
-// What the load handler learns about the running program. Tests point it at a temporary
-// program folder so that the settings file lands there.
-struct ProgramFacts {
-  std::filesystem::path programFolder = platform::ProgramFolderPath();
-  std::filesystem::path executableName = platform::ExecutableStem();
-  // Where the settings go when the program's folder cannot take them (never on Windows).
-  std::filesystem::path userConfigHome = platform::UserConfigHome();
+// The flash's background as the window gives it to an edit field.
+inline constexpr COLORREF kFlashBackground =
+    RGB(sorvane::kFlashColour.red, sorvane::kFlashColour.green, sorvane::kFlashColour.blue);
+
+// What the load handler learns about the running program.
+struct ProgramFacts : sorvane::ProgramPlace {
   // Gives the window its small icon; empty where the caller has none to give.
   std::function<void(HWND)> setIcon;
 };
@@ -53,19 +49,18 @@ struct WindowServices {
   FileManager* fileManager = nullptr;
 };
 
-// The program's one window on the Windows API: its layout, the main window state and the
-// handlers. It is the view the search run reports to; label updates are held back to frame
-// rate, results are added in batches, and both are shown exactly once a run ends. The window
-// procedure only dispatches; the state lives here, reached through GWLP_USERDATA.
-class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress {
+// The program's one window on the Windows API: its layout, its controls and dialogs, and the
+// handlers wired to them; the rules they follow are the window base's. Results are added in
+// batches. The window procedure only dispatches; the state lives here, reached through
+// GWLP_USERDATA.
+class frmMain final : public sorvane::WindowBase {
  public:
   explicit frmMain(WindowServices services = {});
   ~frmMain() override;
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
-  // The load handler: program folder, caption, settings path, icon, history depth, folder box
-  // text, run flags, then the settings file's first-run defaults and the four history lists.
+  // The load handler (WindowBase::LoadProgram), with the window's icon.
   void Load(const ProgramFacts& facts = {});
   // Shows the window with the focus in the search-text box.
   void Show();
@@ -76,10 +71,6 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   HWND control(ControlId id) const {
     return controls_[static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1))];
   }
-  const sorvane::SearchState& state() const { return state_; }
-  const std::u16string& appDir() const { return AppDir; }
-  const std::filesystem::path& iniPath() const { return IniPath; }
-  std::int16_t historyMax() const { return HistoryMax; }
   // The window's outer size in pixels, to which a resize snaps back.
   SIZE fixedSize() const { return fixedSize_; }
   const TwipScale& scale() const { return scale_; }
@@ -97,17 +88,12 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   void setFlashSecondLength(DWORD milliseconds) { flashSecond_ = milliseconds; }
 
   // SearchView
-  sorvane::ProgressDisplay& Progress() override { return *this; }
   void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
-  bool PumpEvents() override;
 
   // RunView
   std::u16string InputText(sorvane::InputBox box) const override;
   void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
-  void SaveHistory() override;
-  void RunStarted() override;
-  void RunEnded() override;
 
   // ProgressDisplay
   void SetSearchCaption(const std::u16string& caption) override;
@@ -173,19 +159,20 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   void BrosweCmdClick();
   void BrowseEditorCmdClick();
 
+  // WindowBase
+  void setCaption(const std::u16string& caption) override;
+  void setInputText(sorvane::InputBox box, const std::u16string& text) override;
+  sorvane::HistoryBoxes historyBoxes() override;
+  void showPendingLabels() override;
+  void showPendingResults() override;
+  // The window's messages, with Tab, Enter and the default button handled as in a dialog.
+  void handleEvents() override;
+
   HWND comboFor(sorvane::InputBox box) const;
-  void handleMessages();
-  void showPendingUpdates();
-  void showPendingLabels();
-  void showPendingResults();
   void repaintEdit(HWND combo);
 
-  // Main window state
-  sorvane::SearchState state_;
-  std::filesystem::path IniPath;
-  std::u16string AppDir;
-  std::int16_t HistoryMax = 0;
-  std::u16string programFolder_;
+  // The input boxes as the history rules see them, in the order of kInputBoxes.
+  std::vector<ComboHistoryBox> historyBoxes_;
 
   // Updates held back until the next pump that handles events.
   std::vector<sorvane::SearchResult> pendingResults_;  // held back until the next batch
@@ -194,14 +181,9 @@ class frmMain final : public sorvane::RunView, public sorvane::HeldBackProgress 
   HWND resultTip_ = nullptr;
   int tipRow_ = -1;  // the row under the pointer
   std::u16string tipText_;
-  bool pumpedThisRun_ = false;
-  DWORD lastPump_ = 0;
-  bool resultsShownThisRun_ = false;
-  DWORD lastResults_ = 0;
 
   DWORD flashSecond_ = 1000;
   std::array<int, 4> flashing_{};  // per input box: flashes in progress
-  bool closing_ = false;
   HWND focusOnDeactivate_ = nullptr;
 
   // Services: the injected ones, or the real ones owned here.

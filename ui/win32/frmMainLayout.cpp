@@ -1,5 +1,5 @@
 // The window's controls, one function per frame. The layout is given in twips relative to each
-// control's container, as designed; every control is a child of the window itself, so the
+// control's container; every control is a child of the window itself, so the
 // frames are group boxes drawn behind their contents and the borderless picture boxes that
 // hold the "..." buttons are only their origins.
 
@@ -21,7 +21,7 @@ constexpr TwipRect kPicture2 = TwipRect{8280, 240, 735, 300}.In(kFrame6);
 constexpr TwipRect kFrame4{120, 3480, 9135, 2295};
 constexpr TwipRect kFrame5{120, 5880, 9135, 735};
 
-// The design's line of text; a label is at least this tall.
+// The layout's line of text; a label is at least this tall.
 constexpr int kLabelTwips = 180;
 // How far a combo box's list drops below its edit field.
 constexpr int kDropDownTwips = 2700;
@@ -186,7 +186,7 @@ HWND frmMain::addButton(ControlId id, const std::u16string& caption, const TwipR
 }
 
 // A label that sizes to its text keeps its place and takes the size its text needs; the
-// others keep their width. Both are at least a line of the design's height and as tall as a
+// others keep their width. Both are at least a line of the layout's height and as tall as a
 // line of the font, so no text is clipped and the labels of a row share one baseline.
 HWND frmMain::addLabel(ControlId id, const std::u16string& text, const TwipRect& rect,
                        bool sizesToText) {

@@ -2,19 +2,12 @@
 
 #include <string>
 
-#include "settings/History.h"
-#include "ui/win32/ComboHistoryBox.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/frmMain.h"
 
 using sorvane::InputBox;
 
 namespace {
-
-// Repainting is what a pump costs, so messages are handled at most once a frame, and new
-// results, whose list repaints as it scrolls, are shown a few times a second.
-constexpr DWORD kFrameMilliseconds = 15;
-constexpr DWORD kResultsMilliseconds = 100;
 
 std::u16string Decimal(std::int32_t value) {
   const std::string digits = std::to_string(value);
@@ -36,7 +29,7 @@ void frmMain::AppendResult(const sorvane::SearchResult& result) {
   pendingResults_.push_back(result);
 }
 
-// The list box's outer width, as the design measures it; the window's size is fixed, and the
+// The list box's outer width, as the layout gives it; the window's size is fixed, and the
 // core asks at every match.
 int frmMain::ResultListWidth() const {
   return resultListWidth_;
@@ -47,28 +40,12 @@ void frmMain::SetHorizontalExtent(int pixels) {
                0);
 }
 
-// A stop press and a close both leave Idle set, so Idle alone says whether the run goes on.
-bool frmMain::PumpEvents() {
-  const DWORD now = GetTickCount();
-  if (pumpedThisRun_ && now - lastPump_ < kFrameMilliseconds)
-    return !state_.Idle;
-  showPendingLabels();
-  if (!resultsShownThisRun_ || now - lastResults_ >= kResultsMilliseconds)
-    showPendingResults();
-  handleMessages();
-  pumpedThisRun_ = true;
-  lastPump_ = GetTickCount();
-  return !state_.Idle;
-}
-
-// The window's messages, with Tab, Enter and the default button handled as in a dialog. A quit
-// posted by the close is left for the outermost loop, which ends the program.
-void frmMain::handleMessages() {
+// A quit posted by the close is left for the outermost loop, which ends the program.
+void frmMain::handleEvents() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      closing_ = true;
-      state_.Idle = true;
+      beginClosing();
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
@@ -77,11 +54,6 @@ void frmMain::handleMessages() {
       DispatchMessageW(&message);
     }
   }
-}
-
-void frmMain::showPendingUpdates() {
-  showPendingLabels();
-  showPendingResults();
 }
 
 void frmMain::showPendingLabels() {
@@ -97,8 +69,6 @@ void frmMain::showPendingLabels() {
 // Results reach the list in batches with its drawing suspended, then the last one is scrolled
 // into view and the list is drawn once.
 void frmMain::showPendingResults() {
-  resultsShownThisRun_ = true;
-  lastResults_ = GetTickCount();
   if (pendingResults_.empty())
     return;
   HWND list = control(ControlId::resultLst);
@@ -153,7 +123,7 @@ void frmMain::FlashControl(InputBox box, std::int16_t seconds) {
   for (DWORD elapsed = GetTickCount() - t0; !closing_ && elapsed < length;
        elapsed = GetTickCount() - t0) {
     MsgWaitForMultipleObjectsEx(0, nullptr, length - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    handleMessages();
+    handleEvents();
   }
   --flashing_[BoxIndex(box)];
   repaintEdit(combo);
@@ -172,7 +142,7 @@ void frmMain::repaintEdit(HWND combo) {
 LRESULT frmMain::onEditColour(HDC dc, HWND edit) {
   for (InputBox box : sorvane::kInputBoxes) {
     if (flashing_[BoxIndex(box)] > 0 && GetParent(edit) == comboFor(box)) {
-      SetBkColor(dc, RGB(255, 128, 0));
+      SetBkColor(dc, kFlashBackground);
       return reinterpret_cast<LRESULT>(flashBrush_);
     }
   }
@@ -210,19 +180,6 @@ void frmMain::SetSearchCaption(const std::u16string& caption) {
   SetText(control(ControlId::SorvaneCmd), caption);
 }
 
-// The first pump of a run handles messages at once, whatever the last run did.
-void frmMain::RunStarted() {
-  showPendingUpdates();
-  pumpedThisRun_ = false;
-  resultsShownThisRun_ = false;
-}
-
-void frmMain::RunEnded() {
-  showPendingUpdates();
-  pumpedThisRun_ = false;
-  resultsShownThisRun_ = false;
-}
-
 void frmMain::ShowRunTime(const std::u16string& text) {
   SetText(control(ControlId::runTimeLbl), text);
 }
@@ -244,8 +201,7 @@ char16_t frmMain::DecimalSeparator() const {
   return static_cast<char16_t>(separator[0]);
 }
 
-void frmMain::SaveHistory() {
-  ComboHistoryBox folder(control(ControlId::folderCmb)), filter(control(ControlId::fileCmb)),
-      pattern(control(ControlId::sorvaneCmb)), editor(control(ControlId::editorCmb));
-  sorvane::SaveHistory(sorvane::HistoryBoxes{folder, filter, pattern, editor}, IniPath, HistoryMax);
+sorvane::HistoryBoxes frmMain::historyBoxes() {
+  auto of = [this](InputBox box) -> sorvane::HistoryBox& { return historyBoxes_[BoxIndex(box)]; };
+  return {of(InputBox::Folder), of(InputBox::Filter), of(InputBox::Pattern), of(InputBox::Editor)};
 }

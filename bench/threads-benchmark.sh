@@ -39,15 +39,15 @@ find "$tree" -type f -exec cat {} + >/dev/null
 echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sh "$tree" | cut -f1); $(nproc) cores"
 
 # Any thread count must print what one thread prints, in the same order.
-"$tool" "$tree" '*' include --subfolders --threads 1 | sed '$s/ seconds=.*//' >"$work/one"
-"$tool" "$tree" '*' include --subfolders | sed '$s/ seconds=.*//' >"$work/default"
+"$tool" "$tree" '*' include --subfolders --threads 1 --stats >"$work/one" 2>"$work/one.stats"
+"$tool" "$tree" '*' include --subfolders >"$work/default"
 if ! cmp -s "$work/one" "$work/default"; then
   echo "the default thread count prints other lines than --threads 1:" >&2
   diff "$work/one" "$work/default" | head -n 20 >&2
   exit 1
 fi
-echo "default threads and --threads 1 agree on $(($(wc -l <"$work/one") - 1)) results:" \
-  "$(tail -n 1 "$work/one")"
+echo "default threads and --threads 1 agree on $(wc -l <"$work/one") results:" \
+  "$(sed 's/ seconds=.*//' "$work/one.stats")"
 
 commands=(
   -n sorvane-search "$tool '$tree' '*' $absent --subfolders"

@@ -32,7 +32,7 @@ find "$tree" -type f -exec cat {} + >/dev/null
 echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sh "$tree" | cut -f1)"
 
 # Both must agree on what they examined before their times mean anything.
-"$build/sorvane-search" "$tree" '*' "$absent" --subfolders | tail -n 1
+"$build/sorvane-search" --stats "$tree" '*' "$absent" --subfolders 2>&1 >/dev/null | tail -n 1
 "$build/plain-walk" "$tree" "$absent" | tail -n 1
 
 hyperfine --warmup 2 --runs 10 --export-json "$tree/times.json" \

@@ -68,15 +68,17 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$display_file")"
 }
 
-# One headless run as a whole process: "folders=N files=N found=N seconds=S", S its wall time.
+# One headless run as a whole process: "folders=N files=N found=N seconds=S" from its --stats
+# line (without the doubtful count, which the window does not print), S its wall time.
 headless_once() {
   local start end status=0
   start=$EPOCHREALTIME
-  "$@" "$headless" "$tree" txt "$text" --subfolders >"$work/headless.out" || status=$?
+  "$@" "$headless" --stats "$tree" txt "$text" --subfolders >/dev/null 2>"$work/headless.out" ||
+    status=$?
   end=$EPOCHREALTIME
   [ $status -le 1 ] || { echo "the headless tool failed ($status)" >&2; exit 1; }  # 1: none found
   local line
-  line=$(tail -n 1 "$work/headless.out")
+  line=$(tail -n 1 "$work/headless.out" | sed 's/ doubtful=[0-9]*//')
   awk -v s="$start" -v e="$end" -v c="${line% seconds=*}" 'BEGIN { printf "%s seconds=%.3f\n", c, e - s }'
 }
 

@@ -29,15 +29,17 @@ if [ "${1:-}" = "--pinned" ]; then
     >/dev/null 2>&1
   wine_tree="Z:${tree//\//\\}"
 
-  # One run of a Windows program: its last line, "folders=N files=N found=N seconds=S", and
-  # after it the wall time of the whole process. The results the headless tool prints go to a
-  # file.
+  # One run of a Windows program: its counters line, "folders=N files=N found=N seconds=S" (the
+  # window driver's last line, or what the headless tool's --stats writes to standard error,
+  # without its doubtful count), and after it the wall time of the whole process. The results
+  # the headless tool prints go to a file.
   run_once() {
     local start end line
     start=$EPOCHREALTIME
-    timeout 300 wine "$@" >"$wine_work/out" 2>/dev/null || true
+    timeout 300 wine "$@" >"$wine_work/out" 2>"$wine_work/err" || true
     end=$EPOCHREALTIME
-    line=$(tr -d '\r' <"$wine_work/out" | tail -n 1)
+    line=$(cat "$wine_work/out" "$wine_work/err" | tr -d '\r' | grep -a 'seconds=' | tail -n 1 |
+      sed 's/ doubtful=[0-9]*//')
     awk -v s="$start" -v e="$end" -v l="$line" 'BEGIN { printf "%s wall=%.3f\n", l, e - s }'
   }
   median() {
@@ -54,10 +56,12 @@ if [ "${1:-}" = "--pinned" ]; then
 
   compare() {
     local text=$1 counters="" line headless_wall="" headless_own="" window="" failed=""
-    run_once "$build/sorvane-search.exe" "$wine_tree" txt "$text" --subfolders >/dev/null  # warm
+    run_once "$build/sorvane-search.exe" --stats "$wine_tree" txt "$text" --subfolders >/dev/null  # warm
     for _ in $(seq "$runs"); do
       for exe in sorvane-search.exe sorvane-window-search.exe; do
-        line=$(run_once "$build/$exe" "$wine_tree" txt "$text" --subfolders)
+        local stats=()
+        [ "$exe" = sorvane-search.exe ] && stats=(--stats)
+        line=$(run_once "$build/$exe" "${stats[@]}" "$wine_tree" txt "$text" --subfolders)
         if [[ $line != *seconds=* ]]; then
           failed+="$exe "  # it crashed or hung: counted, not timed
           continue

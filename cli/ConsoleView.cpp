@@ -4,27 +4,34 @@
 #include <utility>
 #include <vector>
 
+#include "cli/ConsoleStream.h"
 #include "cli/ResultBytes.h"
+#include "platform/PathText.h"
 #include "platform/Utf8.h"
 #include "search/MatchingLines.h"
 #include "search/ResultTip.h"
 
-namespace {
+ConsoleView::ConsoleView(std::filesystem::path folder, std::u16string filter,
+                         std::u16string pattern, ConsoleStream& output, ConsoleStream& errors,
+                         char separator)
+    : folder_(std::move(folder)),
+      filter_(std::move(filter)),
+      pattern_(std::move(pattern)),
+      output_(output),
+      errors_(errors),
+      separator_(separator) {}
 
-void WriteLine(std::FILE* stream, std::string line) {
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stream);
+void ConsoleView::ReportError(const std::string& text) {
+  errorReported_ = true;
+  output_.Flush();
+  errors_.Write("sorvane-search: " + text + "\n");
+  errors_.Flush();
 }
-
-}  // namespace
-
-ConsoleView::ConsoleView(std::u16string folder, std::u16string filter, std::u16string pattern)
-    : folder_(std::move(folder)), filter_(std::move(filter)), pattern_(std::move(pattern)) {}
 
 std::u16string ConsoleView::InputText(sorvane::InputBox box) const {
   switch (box) {
     case sorvane::InputBox::Folder:
-      return folder_;
+      return platform::DisplayText(folder_);
     case sorvane::InputBox::Filter:
       return filter_;
     case sorvane::InputBox::Pattern:
@@ -46,13 +53,13 @@ void ConsoleView::AppendResult(const sorvane::SearchResult& result) {
     head += ":" + platform::EncodeUtf8(sorvane::DecodingName(result.decoding)) +
             (result.doubtful ? "?" : "");
   if (!lines_) {
-    WriteLine(stdout, std::move(head));
+    output_.Write(head + separator_);
     return;
   }
   const auto print = [&](std::vector<sorvane::MatchingLine> lines) {
     for (const sorvane::MatchingLine& line : lines)
-      WriteLine(stdout, head + ":" + std::to_string(line.lineNumber) + ":" +
-                            platform::EncodeUtf8(line.text));
+      output_.Write(head + ":" + std::to_string(line.lineNumber) + ":" +
+                    platform::EncodeUtf8(line.text) + separator_);
   };
   sorvane::ReadMatchingLines(
       result.nativePath, result.decoding, pattern_, print, [] { return true; },
@@ -60,6 +67,25 @@ void ConsoleView::AppendResult(const sorvane::SearchResult& result) {
 }
 
 void ConsoleView::ShowCriticalMessage(const std::u16string& text) {
-  std::fflush(stdout);
-  WriteLine(stderr, platform::EncodeUtf8(text));
+  ReportError(platform::EncodeUtf8(text));
+}
+
+void ConsoleView::ShowMissingFolder(const std::filesystem::path& folder, const std::u16string&) {
+  ReportError(MessagePath(folder) + ": no such folder");
+}
+
+void ConsoleView::ShowUnreadable(const std::filesystem::path& path, unsigned long error) {
+  ReportError(MessagePath(path) + ": " + SystemReason(error));
+}
+
+bool ConsoleView::PumpEvents() {
+  output_.FlushIfDue();
+  return !output_.Failed();
+}
+
+std::string MessagePath(const std::filesystem::path& folder) {
+  std::filesystem::path::string_type native = folder.native();
+  if (folder.has_relative_path() && native.back() == std::filesystem::path::preferred_separator)
+    native.pop_back();
+  return ResultBytes({std::filesystem::path(native), platform::DisplayText(native)});
 }

@@ -20,6 +20,7 @@ struct FolderListing {
   ListStatus status = ListStatus::Ok;
   std::vector<std::filesystem::path> files;       // names, not full paths
   std::vector<std::filesystem::path> subfolders;  // names, not full paths
+  unsigned long error = 0;  // for Failed: the system's error code (errno or GetLastError())
 };
 
 // Lists a folder. Paths longer than the system's limit are supported.
@@ -56,7 +57,8 @@ struct FolderIdHash {
 struct FolderLookup {
   enum class Result { Found, Missing, Refused };
   Result result = Result::Missing;
-  FolderId id;  // for Found only
+  FolderId id;              // for Found only
+  unsigned long error = 0;  // for Refused: the system's error code
 };
 FolderLookup LookUpFolder(const std::filesystem::path& folder);
 
@@ -94,9 +96,13 @@ class FileReader {
   // Goes back to the file's start, so the next Read reads its first bytes again; false when
   // the file cannot be read again (it is not open, or the system refuses).
   bool Rewind();
+  // The system's error code when the file could not be opened or a read failed; 0 when
+  // neither happened, and for what was refused for not being a regular file.
+  unsigned long Error() const { return error_; }
 
  private:
   std::intptr_t handle_;
+  unsigned long error_ = 0;
 };
 
 }  // namespace platform

@@ -21,7 +21,8 @@ test_packages=(
   xvfb                                   # a virtual X display for the Windows window under Wine
   locales                                # a Chinese locale, so Wine runs on code page 936
   dpkg-dev                               # the Debian package's library dependencies (shlibdeps)
-  groff-base                             # formatting the manual page in the package check
+  lintian                                # checking the Debian package as Debian does
+  groff-base                             # formatting the manual pages, for their check
   desktop-file-utils appstream file      # checking the menu entry, the metainfo and the icons
   clang-format                           # the format check (version 14 on Debian 12)
   clang libclang-rt-14-dev               # the fuzz targets (clang's libFuzzer and sanitizers)

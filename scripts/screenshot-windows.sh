@@ -6,14 +6,18 @@
 # With a second argument, "menu" or "tip", it shows the result list's context menu or a row's
 # tip instead of the plain window; "lines" takes the lines window of the GBK result (Ctrl+L).
 #
-# Usage: scripts/screenshot-windows.sh [OUTPUT [menu|tip|lines]]
-#        (default: docs/screenshot-windows.png)
+# With DPI set (DPI=144), the display has that many dots per inch (Wine's LogPixels) and the
+# window is drawn at it.
+#
+# Usage: [DPI=N] scripts/screenshot-windows.sh [OUTPUT [menu|tip|lines]]
+#        (default: docs/screenshot-windows.png, 96 DPI)
 # Needs: the Windows build (scripts/build-windows.sh), wine, xvfb, xdotool, imagemagick.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-$root/docs/screenshot-windows.png}
 shot=${2:-window}
+dpi=${DPI:-96}
 "$root/scripts/build-windows.sh" >/dev/null
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
@@ -36,6 +40,10 @@ printf '<?php // nothing here\n' >"$site/about.php"
 # 登录 in the search history, as the program writes it (code page 936).
 printf '[Pattern]\r\n01=\xB5\xC7\xC2\xBC\r\n' >"$app/sorvane.ini"
 
+if [ "$dpi" != 96 ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wineserver -w
+fi
 (cd "$app" && wine sorvane.exe >/dev/null 2>&1 &)
 window=""
 for _ in $(seq 100); do
@@ -45,10 +53,12 @@ done
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# Wine draws the frame itself: the client area (624 x 451 at 96 dpi) sits inside it.
-frame=$(((WIDTH - 624) / 2))
-caption=$((HEIGHT - 451 - frame))
-at() { xdotool mousemove $((X + frame + $1)) $((Y + caption + $2)) click 1; sleep 0.4; }
+# Wine draws the frame itself: the client area (9360 x 6765 twips, 624 x 451 at 96 dpi) sits
+# inside it. Points below are given at 96 dpi and scaled.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
+frame=$(((WIDTH - (9360 * dpi + 720) / 1440) / 2))
+caption=$((HEIGHT - (6765 * dpi + 720) / 1440 - frame))
+at() { xdotool mousemove $((X + frame + $(scaled $1))) $((Y + caption + $(scaled $2))) click 1; sleep 0.4; }
 
 at 200 35 && xdotool key ctrl+a && xdotool type --delay 15 'C:\site'
 at 496 33                                       # 子目录
@@ -60,12 +70,12 @@ sleep 2
 at 100 281                                      # select the third result
 case $shot in
   menu)  # a right-click on the second result
-    xdotool mousemove $((X + frame + 120)) $((Y + caption + 266)) click 3
+    xdotool mousemove $((X + frame + $(scaled 120))) $((Y + caption + $(scaled 266))) click 3
     sleep 1 ;;
   tip)  # the pointer resting on the first result
-    xdotool mousemove $((X + frame + 120)) $((Y + caption + 252))
+    xdotool mousemove $((X + frame + $(scaled 120))) $((Y + caption + $(scaled 252)))
     sleep 0.3
-    xdotool mousemove $((X + frame + 124)) $((Y + caption + 252))
+    xdotool mousemove $((X + frame + $(scaled 124))) $((Y + caption + $(scaled 252)))
     sleep 2 ;;
   lines)  # the GBK result's lines window, on its own
     at 100 252

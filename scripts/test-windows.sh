@@ -81,6 +81,23 @@ if [ -n "$platform_tests" ]; then
   test_env=()
 fi
 
+window_tests=$(printf '%s\n' "${tests[@]}" | grep '/win32_window_tests.exe$' || true)
+if [ -n "$window_tests" ]; then
+  # The window again on a display of 144 DPI (150 %), as Wine's LogPixels sets it for the
+  # programs started after it.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  wineserver -w
+  test_env=(SORVANE_EXPECT_DPI=144)
+  run_test "win32_window_tests.exe at 144 DPI" "$(dirname "$window_tests")" "$window_tests"
+  test_env=()
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  wineserver -w
+fi
+if [ -f "$build/sorvane-search.exe" ]; then
+  echo "-- sorvane-search.exe, as scripts run it"
+  bash "$root/tests/cli/cli-test.sh" --wine "$build/sorvane-search.exe" || failed=1
+fi
+
 echo "== Windows tests took $(elapsed)"
 if [ $failed -ne 0 ]; then
   echo "Some Windows tests failed." >&2

@@ -21,6 +21,9 @@ class FileAnswers {
   // file is abandoned and counts as no match.
   virtual std::optional<FileMatch> FileContainsText(const SearchResult& file,
                                                     const std::function<bool()>& keepGoing) = 0;
+  // The system's error code when the file of the last answer could not be opened or read;
+  // 0 when it could, or when the answer was abandoned.
+  virtual unsigned long ReadError() const { return 0; }
 };
 
 // The matcher itself, reading the file on the calling thread.
@@ -29,11 +32,16 @@ class MatcherAnswers : public FileAnswers {
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
   std::optional<FileMatch> FileContainsText(const SearchResult& file,
                                             const std::function<bool()>& keepGoing) override {
-    return matcher_.FileContainsText(file.nativePath, keepGoing, platform::FileOrigin::Listed);
+    platform::FileReader reader(file.nativePath, platform::FileOrigin::Listed);
+    const std::optional<FileMatch> found = matcher_.FileContainsText(reader, keepGoing);
+    readError_ = reader.Error();
+    return found;
   }
+  unsigned long ReadError() const override { return readError_; }
 
  private:
   const TextMatcher& matcher_;
+  unsigned long readError_ = 0;
 };
 
 }  // namespace sorvane

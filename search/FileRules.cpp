@@ -42,7 +42,12 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
 }
 
 void FileRules::FolderMissing(const WalkFolder& folder) {
-  view_.ShowCriticalMessage(u"目录：" + folder.display + u" 不存在！");
+  view_.ShowMissingFolder(folder.native, folder.display);
+}
+
+void FileRules::FolderUnreadable(const WalkFolder& folder, unsigned long error) {
+  if (goOn_)
+    view_.ShowUnreadable(folder.native, error);
 }
 
 bool FileRules::BetweenFolders() {

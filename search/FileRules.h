@@ -28,6 +28,7 @@ class FileRules : public WalkSink {
     return ScanFolder(folder, files);
   }
   void FolderMissing(const WalkFolder& folder) override;
+  void FolderUnreadable(const WalkFolder& folder, unsigned long error) override;
   bool BetweenFolders() override;
 
   // Counts the folder and goes through its files; false once the run stops.

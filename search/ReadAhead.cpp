@@ -37,6 +37,7 @@ constexpr std::size_t kFilesPerJob = 8;
 
 struct FileJob {
   std::optional<FileMatch> found;  // written before done is set
+  unsigned long error = 0;         // the reader's, written before done is set
   std::atomic<bool> done{false};
   std::atomic<bool> awaited{false};  // the view's thread sleeps until done
 };
@@ -162,7 +163,7 @@ struct ReadAheadState {
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
   // made first, as far as the budget allows; each real folder's once.
   void ListAhead(const std::filesystem::path::string_type& folder, const FolderVisit& visit);
-  void Plan(const std::u16string& start, bool subfolders);
+  void Plan(const WalkFolder& start, bool subfolders);
   void Cancel();
 
   bool RoomForFiles() const { return filesAhead <= kMaxFilesAhead / 2; }
@@ -250,6 +251,10 @@ class Recorder : public WalkSink {
     Push(WalkStep{WalkStep::Kind::Missing, folder, nullptr}, NameBytes(folder, {}));
   }
 
+  void FolderUnreadable(const WalkFolder& folder, unsigned long error) override {
+    Push(WalkStep{WalkStep::Kind::Unreadable, folder, nullptr, error}, NameBytes(folder, {}));
+  }
+
   bool BetweenFolders() override { return Push(WalkStep{}, sizeof(WalkStep)); }
 
  private:
@@ -328,6 +333,7 @@ void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i,
     } catch (...) {
       // Like a file that cannot be read: it does not match.
     }
+    job.error = cancelled ? 0 : reader->Error();
   }
   job.found = found;
   job.done = true;
@@ -401,7 +407,7 @@ void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
   pool->SubmitAll(std::move(work), true);
 }
 
-void ReadAheadState::Plan(const std::u16string& start, bool subfolders) {
+void ReadAheadState::Plan(const WalkFolder& start, bool subfolders) {
   try {
     Prefetcher source(*this);
     Recorder sink(*this);
@@ -480,7 +486,7 @@ ReadAhead::~ReadAhead() {
     shared_->planner.join();
 }
 
-bool ReadAhead::Start(const std::u16string& start, bool subfolders) {
+bool ReadAhead::Start(const WalkFolder& start, bool subfolders) {
   ReadAheadState& s = *shared_;
   s.pool = std::make_unique<WorkerPool>(WorkerThreadCount(s.settings));
   if (s.pool->Size() == 0)
@@ -512,6 +518,7 @@ std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoi
 std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
                                                      const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
+  readError_ = 0;
   if (!s.viewBatch || s.viewNext == s.viewBatch->Size()) {
     s.viewBatch.reset();
     std::unique_lock lock(s.mutex);
@@ -534,6 +541,7 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
     if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
       return std::nullopt;
   }
+  readError_ = job.error;
   return job.found;
 }
 

@@ -15,12 +15,14 @@
 namespace sorvane {
 
 // One step of the walk as the read-ahead found it, to be replayed through FileRules: a folder
-// entered with the files it holds, a folder found missing, or the pause between two folders.
+// entered with the files it holds, a folder found missing or unreadable, or the pause between
+// two folders.
 struct WalkStep {
-  enum class Kind { Enter, Missing, Between };
+  enum class Kind { Enter, Missing, Unreadable, Between };
   Kind kind = Kind::Between;
   WalkFolder folder;
   std::shared_ptr<const std::vector<std::filesystem::path>> files;  // for Enter
+  unsigned long error = 0;                                          // for Unreadable
 };
 
 // The threaded run's disk work. A planner thread walks the tree in the walk's order, with the
@@ -40,7 +42,7 @@ class ReadAhead : public FileAnswers {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Starts the planner and the workers at start; false when the system gives no threads.
-  bool Start(const std::u16string& start, bool subfolders);
+  bool Start(const WalkFolder& start, bool subfolders);
 
   // The walk's next step; nothing once the walk has ended or keepGoing has said stop.
   std::optional<WalkStep> NextStep(const std::function<bool()>& keepGoing);
@@ -48,6 +50,7 @@ class ReadAhead : public FileAnswers {
   // The answer for the next file that passed the filter, which must be file.
   std::optional<FileMatch> FileContainsText(const SearchResult& file,
                                             const std::function<bool()>& keepGoing) override;
+  unsigned long ReadError() const override { return readError_; }
 
   // Tells every thread to stop and waits for them, pumping once a frame while it waits.
   // Nothing read ahead is handed out afterwards.
@@ -55,6 +58,7 @@ class ReadAhead : public FileAnswers {
 
  private:
   std::unique_ptr<struct ReadAheadState> shared_;
+  unsigned long readError_ = 0;  // of the last answer
 };
 
 }  // namespace sorvane

@@ -49,12 +49,6 @@ void ResetCounters(SearchState& state, ProgressDisplay& display) {
   display.ShowFoundCount(0);
 }
 
-std::u16string StartFolderText(std::u16string folder) {
-  if (folder.empty() || folder.back() != platform::kPathSeparator)
-    folder += platform::kPathSeparator;
-  return folder;
-}
-
 void RunSearch(SearchState& state, RunView& view, const WorkerSettings& workers) {
   const RunScope running(state);
   ProgressDisplay& display = view.Progress();
@@ -71,7 +65,7 @@ void RunSearch(SearchState& state, RunView& view, const WorkerSettings& workers)
   display.ShowRunTime(u"查找中...");
   display.ClearResults();
   state.MaxExtent = 0;
-  const std::u16string start = StartFolderText(view.InputText(InputBox::Folder));
+  const WalkFolder start = WalkStart(view.FolderPath().native(), view.InputText(InputBox::Folder));
   const TextMatcher matcher(state.FindText);
   if (state.SearchSubfolders)
     SearchFolderTree(start, matcher, state, view, workers);

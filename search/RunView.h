@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "platform/PathText.h"
 #include "search/InputBox.h"
 #include "search/SearchView.h"
 
@@ -15,6 +17,11 @@ inline constexpr std::int16_t kFlashSeconds = 3;
 class RunView : public SearchView {
  public:
   virtual std::u16string InputText(InputBox box) const = 0;
+  // The folder box's native path. A window's is its text; a console keeps the bytes it was
+  // given, so a folder whose name is not valid text can be searched.
+  virtual std::filesystem::path FolderPath() const {
+    return platform::NativePath(InputText(InputBox::Folder));
+  }
 
   // Points at an input box: focus, orange background for `seconds` while events are pumped,
   // then the window background again.

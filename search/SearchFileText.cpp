@@ -37,8 +37,11 @@ bool SearchFileText(const SearchResult& file, FileAnswers& answers, SearchState&
   bool goOn = true;
   const auto keepGoing = [&] { return goOn = view.PumpEvents(); };
   const std::optional<FileMatch> match = answers.FileContainsText(file, keepGoing);
-  if (!match)
+  if (!match) {
+    if (const unsigned long error = answers.ReadError(); error != 0 && goOn)
+      view.ShowUnreadable(file.nativePath, error);
     return goOn;
+  }
   if (!view.PumpEvents())
     return false;  // stopped: the match is neither counted nor listed
   SearchResult result = file;

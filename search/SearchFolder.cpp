@@ -24,7 +24,7 @@ class InlineFolders : public FolderSource {
   const FolderVisitor& visit_;
 };
 
-void WalkOnThisThread(const std::u16string& start, bool subfolders, const TextMatcher& matcher,
+void WalkOnThisThread(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
                       SearchState& state, SearchView& view, const WorkerSettings& workers) {
   InlineFolders source(workers.visitFolder);
   MatcherAnswers answers(matcher);
@@ -37,7 +37,7 @@ void WalkOnThisThread(const std::u16string& start, bool subfolders, const TextMa
 
 // Replays the read-ahead's steps through the same rules. False when no worker thread could
 // be started, before anything was shown.
-bool ReplayReadAhead(const std::u16string& start, bool subfolders, const TextMatcher& matcher,
+bool ReplayReadAhead(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
                      SearchState& state, SearchView& view, const WorkerSettings& workers) {
   ReadAhead ahead(matcher, state.ExtList, workers);
   if (!ahead.Start(start, subfolders))
@@ -53,6 +53,9 @@ bool ReplayReadAhead(const std::u16string& start, bool subfolders, const TextMat
       case WalkStep::Kind::Missing:
         rules.FolderMissing(step->folder);
         break;
+      case WalkStep::Kind::Unreadable:
+        rules.FolderUnreadable(step->folder, step->error);
+        break;
       case WalkStep::Kind::Between:
         goOn = rules.BetweenFolders();
         break;
@@ -64,9 +67,8 @@ bool ReplayReadAhead(const std::u16string& start, bool subfolders, const TextMat
   return true;
 }
 
-void Search(std::u16string_view path, bool subfolders, const TextMatcher& matcher,
+void Search(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
             SearchState& state, SearchView& view, const WorkerSettings& workers) {
-  const std::u16string start(path);
   if (WorkerThreadCount(workers) > 1 &&
       ReplayReadAhead(start, subfolders, matcher, state, view, workers))
     return;
@@ -75,14 +77,24 @@ void Search(std::u16string_view path, bool subfolders, const TextMatcher& matche
 
 }  // namespace
 
+void SearchFolder(const WalkFolder& start, const TextMatcher& matcher, SearchState& state,
+                  SearchView& view, const WorkerSettings& workers) {
+  Search(start, false, matcher, state, view, workers);
+}
+
+void SearchFolderTree(const WalkFolder& start, const TextMatcher& matcher, SearchState& state,
+                      SearchView& view, const WorkerSettings& workers) {
+  Search(start, true, matcher, state, view, workers);
+}
+
 void SearchFolder(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
                   SearchView& view, const WorkerSettings& workers) {
-  Search(path, false, matcher, state, view, workers);
+  Search(WalkStart(path), false, matcher, state, view, workers);
 }
 
 void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
                       SearchView& view, const WorkerSettings& workers) {
-  Search(path, true, matcher, state, view, workers);
+  Search(WalkStart(path), true, matcher, state, view, workers);
 }
 
 }  // namespace sorvane

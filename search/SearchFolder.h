@@ -5,6 +5,7 @@
 #include "search/SearchState.h"
 #include "search/SearchView.h"
 #include "search/TextMatcher.h"
+#include "search/WalkOrder.h"
 #include "search/WorkerSettings.h"
 
 namespace sorvane {
@@ -24,6 +25,12 @@ void SearchFolder(std::u16string_view path, const TextMatcher& matcher, SearchSt
 // also pumped once a frame while folders are listed. Returns as soon as a pump says the run
 // stops: no further folder is entered.
 void SearchFolderTree(std::u16string_view path, const TextMatcher& matcher, SearchState& state,
+                      SearchView& view, const WorkerSettings& workers = {});
+
+// The same, from a start folder whose native form need not be valid text (see WalkStart).
+void SearchFolder(const WalkFolder& start, const TextMatcher& matcher, SearchState& state,
+                  SearchView& view, const WorkerSettings& workers = {});
+void SearchFolderTree(const WalkFolder& start, const TextMatcher& matcher, SearchState& state,
                       SearchView& view, const WorkerSettings& workers = {});
 
 // Both walks run on the calling thread alone with one worker thread. With more, folders are

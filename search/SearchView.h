@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/ProgramInfo.h"
@@ -23,6 +24,22 @@ class SearchView {
 
   // A message box with the critical icon and one OK button, titled "Sorvane".
   virtual void ShowCriticalMessage(const std::u16string& text) = 0;
+
+  // No folder is where the walk expected one (folder: native and display, each ending in a
+  // separator). A window says so in a critical message.
+  virtual void ShowMissingFolder(const std::filesystem::path& folder,
+                                 const std::u16string& display) {
+    (void)folder;
+    ShowCriticalMessage(u"目录：" + display + u" 不存在！");
+  }
+
+  // A folder (ending in a separator) or a file the system would not let the run read, with
+  // the system's error code (errno or GetLastError()). A window shows nothing: the folder
+  // counts as holding nothing, the file as holding no match.
+  virtual void ShowUnreadable(const std::filesystem::path& path, unsigned long error) {
+    (void)path;
+    (void)error;
+  }
 
   // Handles pending window events; any handler, a stop request included, may run inside.
   // Returns whether the run goes on: false once a stop was requested or the front end is

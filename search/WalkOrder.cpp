@@ -24,15 +24,11 @@ struct OpenFolder {
 
 using platform::FolderIdHash;
 
-WalkFolder StartFolder(const std::u16string& start) {
-  return {platform::NativePath(start).native(), start};
-}
-
 class TreeWalk {
  public:
-  TreeWalk(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+  TreeWalk(const WalkFolder& start, const ExtensionFilter& filter, FolderSource& source,
            WalkSink& sink)
-      : path_(StartFolder(start)), filter_(filter), source_(source), sink_(sink) {}
+      : path_(start), filter_(filter), source_(source), sink_(sink) {}
 
   void Run() {
     bool goOn = Visit();
@@ -65,9 +61,14 @@ class TreeWalk {
         sink_.FolderMissing(path_);
         return true;
       case platform::FolderLookup::Result::Refused:
+        sink_.FolderUnreadable(path_, visit.lookup.error);
         return Enter(std::move(visit.listing));
       case platform::FolderLookup::Result::Found:
-        return !entered_.insert(visit.lookup.id).second || Enter(std::move(visit.listing));
+        if (!entered_.insert(visit.lookup.id).second)
+          return true;
+        if (visit.listing.status == platform::ListStatus::Failed)
+          sink_.FolderUnreadable(path_, visit.listing.error);
+        return Enter(std::move(visit.listing));
     }
     return true;
   }
@@ -97,16 +98,38 @@ FolderVisit VisitFolder(const std::filesystem::path& folder) {
   return visit;
 }
 
-void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& sink) {
-  const WalkFolder folder = StartFolder(start);
-  FolderVisit visit = source.Visit(folder);
-  if (visit.lookup.result == platform::FolderLookup::Result::Missing)
-    sink.FolderMissing(folder);
-  else
-    sink.EnterFolder(folder, std::move(visit.listing.files));
+unsigned long UnreadableError(const FolderVisit& visit) {
+  if (visit.lookup.result == platform::FolderLookup::Result::Refused)
+    return visit.lookup.error;
+  if (visit.listing.status == platform::ListStatus::Failed)
+    return visit.listing.error;
+  return 0;
 }
 
-void WalkTree(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+WalkFolder WalkStart(std::filesystem::path::string_type native, std::u16string display) {
+  if (native.empty() || native.back() != std::filesystem::path::preferred_separator)
+    native += std::filesystem::path::preferred_separator;
+  if (display.empty() || display.back() != platform::kPathSeparator)
+    display += platform::kPathSeparator;
+  return {std::move(native), std::move(display)};
+}
+
+WalkFolder WalkStart(std::u16string_view text) {
+  return WalkStart(platform::NativePath(text).native(), std::u16string(text));
+}
+
+void WalkOneFolder(const WalkFolder& folder, FolderSource& source, WalkSink& sink) {
+  FolderVisit visit = source.Visit(folder);
+  if (visit.lookup.result == platform::FolderLookup::Result::Missing) {
+    sink.FolderMissing(folder);
+    return;
+  }
+  if (const unsigned long error = UnreadableError(visit))
+    sink.FolderUnreadable(folder, error);
+  sink.EnterFolder(folder, std::move(visit.listing.files));
+}
+
+void WalkTree(const WalkFolder& start, const ExtensionFilter& filter, FolderSource& source,
               WalkSink& sink) {
   TreeWalk(start, filter, source, sink).Run();
 }

@@ -29,6 +29,14 @@ struct FolderVisit {
   platform::FolderListing listing;
 };
 
+// The system's error code of a refusal or a failed listing; 0 for neither.
+unsigned long UnreadableError(const FolderVisit& visit);
+
+// A start folder from its two forms; each gets the separator it lacks at its end.
+WalkFolder WalkStart(std::filesystem::path::string_type native, std::u16string display);
+// A start folder from the text of the folder box.
+WalkFolder WalkStart(std::u16string_view text);
+
 // Looks at one folder. Called from any thread.
 using FolderVisitor = std::function<FolderVisit(const std::filesystem::path&)>;
 
@@ -51,13 +59,19 @@ class WalkSink {
   virtual bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> files) = 0;
   // No folder exists where the walk expected one.
   virtual void FolderMissing(const WalkFolder& folder) = 0;
+  // The folder is entered, but the system refused to look at it or to list it (all of it or
+  // the rest of it), with this error code. Comes before the folder is entered.
+  virtual void FolderUnreadable(const WalkFolder& folder, unsigned long error) {
+    (void)folder;
+    (void)error;
+  }
   // The tree walk has visited a subfolder, whether it entered it or not. Returns whether the
   // run goes on.
   virtual bool BetweenFolders() = 0;
 };
 
 // The start folder alone: counted and searched unless it is missing.
-void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& sink);
+void WalkOneFolder(const WalkFolder& start, FolderSource& source, WalkSink& sink);
 
 // The start folder and every folder below it, depth-first and pre-order: a folder's own files
 // come before its subfolders, which are walked in the order they are listed. Links to folders
@@ -67,7 +81,7 @@ void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& 
 // and holds nothing. One path serves the whole walk, cut back on the way up, so the walk's
 // memory grows with the depth of the tree, never its square, and the call stack not at all.
 // A subfolder the filter skips is neither visited nor handed to the sink.
-void WalkTree(const std::u16string& start, const ExtensionFilter& filter, FolderSource& source,
+void WalkTree(const WalkFolder& start, const ExtensionFilter& filter, FolderSource& source,
               WalkSink& sink);
 
 }  // namespace sorvane

@@ -25,10 +25,24 @@ std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
   return programFolder / name;
 }
 
+namespace {
+
+// A folder in /usr holds what the system's packages installed: what root may write there
+// belongs to no package and outlives a purge.
+bool IsUnderUsr(const std::filesystem::path& folder) {
+  const std::filesystem::path normal = folder.lexically_normal();
+  auto part = normal.begin();
+  return normal.has_root_directory() && !normal.has_root_name() && part != normal.end() &&
+         ++part != normal.end() && *part == "usr";
+}
+
+}  // namespace
+
 std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
                                        const std::filesystem::path& executableName,
                                        const std::filesystem::path& userConfigHome) {
-  if (userConfigHome.empty() || platform::CanCreateFilesIn(programFolder)) {
+  if (userConfigHome.empty() ||
+      (!IsUnderUsr(programFolder) && platform::CanCreateFilesIn(programFolder))) {
     return IniPathFrom(programFolder, executableName);
   }
   const std::filesystem::path folder = userConfigHome / "sorvane";

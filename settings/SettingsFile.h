@@ -24,8 +24,9 @@ std::filesystem::path IniPathFrom(const std::filesystem::path& programFolder,
 // Where the settings file is kept: beside the program (IniPathFrom) while the user may create
 // files in programFolder, as in a copy unpacked into a folder of the user's; otherwise, as for
 // a program installed into /usr/bin, "sorvane/<executable name>.ini" in userConfigHome, whose
-// folder is created here. An empty userConfigHome (Windows) always keeps the file beside the
-// program. The one place that decides where the file lives.
+// folder is created here. A program in /usr always keeps it there, even when run by root. An empty
+// userConfigHome (Windows) always keeps the file beside the program. The one place that decides
+// where the file lives.
 std::filesystem::path SettingsPathFrom(const std::filesystem::path& programFolder,
                                        const std::filesystem::path& executableName,
                                        const std::filesystem::path& userConfigHome);

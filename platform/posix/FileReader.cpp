@@ -20,9 +20,12 @@ int OpenRegularFile(const std::string& path) {
   const int fd = posix::OpenLongPath(path, kReadFlags);
   if (fd == kClosed)
     return kClosed;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  struct stat info {};
+  const bool statFailed = fstat(fd, &info) != 0;
+  if (statFailed || !S_ISREG(info.st_mode)) {
+    const int error = statFailed ? errno : 0;
     close(fd);
+    errno = error;
     return kClosed;
   }
   // O_NONBLOCK stays: on a regular file it has no effect, and clearing it costs a call.
@@ -42,7 +45,10 @@ int OpenListedFile(const std::string& path) {
 
 FileReader::FileReader(const std::filesystem::path& path, FileOrigin origin)
     : handle_(origin == FileOrigin::Listed ? OpenListedFile(path.native())
-                                           : OpenRegularFile(path.native())) {}
+                                           : OpenRegularFile(path.native())) {
+  if (handle_ == kClosed)
+    error_ = static_cast<unsigned long>(errno);
+}
 
 FileReader::~FileReader() {
   if (IsOpen())
@@ -67,6 +73,8 @@ std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   do {
     count = read(static_cast<int>(handle_), buffer, size);
   } while (count < 0 && errno == EINTR);
+  if (count < 0)
+    error_ = static_cast<unsigned long>(errno);
   return count;
 }
 

@@ -45,6 +45,7 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
   DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (dir == nullptr) {
     listing.status = ListStatus::Failed;
+    listing.error = static_cast<unsigned long>(errno);
     if (fd >= 0)
       close(fd);
     return listing;
@@ -53,8 +54,10 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
     errno = 0;
     const dirent* entry = readdir(dir);
     if (entry == nullptr) {
-      if (errno != 0)
+      if (errno != 0) {
         listing.status = ListStatus::Failed;  // what was listed before the failure is kept
+        listing.error = static_cast<unsigned long>(errno);
+      }
       break;
     }
     if (IsDotEntry(entry->d_name))
@@ -90,8 +93,9 @@ bool PathExists(const std::filesystem::path& path) {
 FolderLookup LookUpFolder(const std::filesystem::path& folder) {
   struct stat info {};
   if (!StatLongPath(folder.native(), info)) {
-    const bool refused = errno == EACCES || errno == EPERM;
-    return {refused ? FolderLookup::Result::Refused : FolderLookup::Result::Missing, {}};
+    if (errno == EACCES || errno == EPERM)
+      return {FolderLookup::Result::Refused, {}, static_cast<unsigned long>(errno)};
+    return {};
   }
   if (!S_ISDIR(info.st_mode))
     return {};

@@ -22,6 +22,7 @@ HANDLE OpenRegularFile(const std::filesystem::path& path) {
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     CloseHandle(file);
+    SetLastError(ERROR_SUCCESS);
     return INVALID_HANDLE_VALUE;
   }
   return file;
@@ -31,7 +32,10 @@ HANDLE OpenRegularFile(const std::filesystem::path& path) {
 
 // The file's kind is checked on the handle's own information whatever the origin.
 FileReader::FileReader(const std::filesystem::path& path, FileOrigin /*origin*/)
-    : handle_(reinterpret_cast<std::intptr_t>(OpenRegularFile(path))) {}
+    : handle_(reinterpret_cast<std::intptr_t>(OpenRegularFile(path))) {
+  if (handle_ == kClosed)
+    error_ = GetLastError();
+}
 
 FileReader::~FileReader() {
   if (IsOpen())
@@ -52,8 +56,10 @@ std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   // ReadFile takes a 32-bit count; a shorter read is allowed by the contract.
   DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   DWORD got = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, wanted, &got, nullptr))
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, wanted, &got, nullptr)) {
+    error_ = GetLastError();
     return -1;
+  }
   return static_cast<std::ptrdiff_t>(got);
 }
 

@@ -106,16 +106,20 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
   if (find == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // A drive's root has no "." entry, so an empty root reports that nothing matched.
-    if (error != ERROR_FILE_NOT_FOUND || !FolderExists(folder))
+    if (error != ERROR_FILE_NOT_FOUND || !FolderExists(folder)) {
       listing.status = ListStatus::Failed;
+      listing.error = error;
+    }
     return listing;
   }
   do {
     AddEntry(base, entry, listing);
   } while (FindNextFileW(find, &entry));
   DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_FILES)
+  if (error != ERROR_NO_MORE_FILES) {
     listing.status = ListStatus::Failed;  // the entries so far stay
+    listing.error = error;
+  }
   FindClose(find);
   return listing;
 }
@@ -142,8 +146,10 @@ bool PathExists(const std::filesystem::path& path) {
 FolderLookup LookUpFolder(const std::filesystem::path& folder) {
   auto info = TargetInformation(LongPath(folder));
   if (!info) {
-    const bool refused = GetLastError() == ERROR_ACCESS_DENIED;
-    return {refused ? FolderLookup::Result::Refused : FolderLookup::Result::Missing, {}};
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED)
+      return {FolderLookup::Result::Refused, {}, error};
+    return {};
   }
   if (!IsFolder(info->dwFileAttributes))
     return {};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install tree and the Debian package: the files land where menus, icon themes, software
 # centres and man look for them, the validators accept the desktop entry and the metainfo, and
-# the package's control fields name its libraries and the CJK font.
+# the package's control fields name its libraries, the CJK font and Qt's translations, the
+# manual pages render and list every option, and lintian finds nothing to warn about.
 # Usage: package-test.sh BUILD_FOLDER
 set -uo pipefail
 
@@ -20,7 +21,11 @@ wanted_files=(
   usr/bin/sorvane-search
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
-  usr/share/man/man1/sorvane-search.1
+  usr/share/man/man1/sorvane-search.1.gz
+  usr/share/man/man1/sorvane.1.gz
+  usr/share/doc/sorvane/copyright
+  usr/share/doc/sorvane/changelog.gz
+  usr/share/lintian/overrides/sorvane
 )
 for size in 16 24 32 48 64 128 256; do
   wanted_files+=("usr/share/icons/hicolor/${size}x${size}/apps/sorvane.png")
@@ -60,9 +65,27 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
   fail "metainfo does not name the menu entry"
 grep -q '<caption>The Sorvane window after a search</caption>' "$metainfo" ||
   fail "metainfo lacks the screenshot's caption"
-man -l "$root/usr/share/man/man1/sorvane-search.1" >/dev/null 2>&1 ||
-  MANWIDTH=80 groff -man -Tutf8 "$root/usr/share/man/man1/sorvane-search.1" >/dev/null 2>&1 ||
-  fail "the manual page does not format"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo lacks its licence"
+
+# --- the manual pages: they format without a warning, the Chinese example shows in a UTF-8
+# locale and its code points in C, and the synopsis names every option --help names
+man_page() {  # LOCALE PAGE
+  LC_ALL=$1 MANWIDTH=80 man -l "$root/usr/share/man/man1/$2.1.gz" 2>"$work/man-warnings"
+}
+for page in sorvane sorvane-search; do
+  man_page C.UTF-8 $page >/dev/null
+  [ -s "$work/man-warnings" ] && fail "$page(1) warns: $(cat "$work/man-warnings")"
+done
+man_page C.UTF-8 sorvane-search | grep -q "sorvane-search -r /var/www/site php,tpl '用户'" ||
+  fail "sorvane-search(1) does not show the Chinese example in a UTF-8 locale"
+man_page C sorvane-search | grep -q 'U+7528 U+6237' ||
+  fail "sorvane-search(1) does not name the example's characters in the C locale"
+man_page C.UTF-8 sorvane | grep -q '目录' || fail "sorvane(1) does not show the labels"
+synopsis=$(man_page C.UTF-8 sorvane-search | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p')
+for option in $("$build/sorvane-search" --help | grep -oE '(^|[ ,])--?[A-Za-z0-9][-a-z]*' |
+  tr -d ' ,' | sort -u); do
+  grep -qe "$option" <<<"$synopsis" || fail "the SYNOPSIS of sorvane-search(1) lacks $option"
+done
 
 # --- the Debian package
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack" 2>&1) ||
@@ -75,11 +98,13 @@ else
   [ "$(field Package)" = sorvane ] || fail "Package: $(field Package)"
   version=$(sed -n 's/^project(Sorvane VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
   [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), wanted $version"
+  zcat "$root/usr/share/doc/sorvane/changelog.gz" | head -n 1 | grep -qF "sorvane ($version) " ||
+    fail "the changelog's last entry is not $version"
   [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture: $(field Architecture)"
   depends=$(field Depends)
   names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-  for package in fonts-wqy-microhei libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+  for package in fonts-wqy-microhei qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
   done
   [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] ||
@@ -88,6 +113,20 @@ else
   printf '%s\n' "${wanted_files[@]}" | sort | diff - "$work/listed" >"$work/diff" ||
     fail "the package's files differ from the install tree: $(cat "$work/diff")"
   dpkg-deb -c "$deb" | awk '$2 != "root/root"' | grep -q . && fail "files not owned by root"
+
+  # Debian's own checks: no error, no warning, and, for a build with Debian's flags, none of
+  # the hardening notes either (packaging/debian/lintian-overrides says why one is overridden).
+  if command -v lintian >/dev/null; then
+    lintian --info --display-info "$deb" >"$work/lintian" 2>&1
+    grep -E '^[EW]: ' "$work/lintian" >"$work/lintian-faults" &&
+      fail "lintian: $(cat "$work/lintian-faults")"
+    if grep -q '^SORVANE_DEBIAN_BUILD_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then
+      grep -E '^I: .* hardening-' "$work/lintian" >"$work/lintian-faults" &&
+        fail "lintian, built with Debian's flags: $(cat "$work/lintian-faults")"
+    fi
+  else
+    echo "lintian is not installed: the package is not checked by it (scripts/install-deps.sh test)"
+  fi
 fi
 
 [ "$failures" -eq 0 ] && echo "install tree and package pass"

@@ -61,6 +61,12 @@ TEST_F(CompiledResources, VersionIsTheProjectVersionWithProductName) {
   }
   EXPECT_EQ(info->strings[u"ProductName"], u"Sorvane");
   EXPECT_EQ(info->strings[u"FileVersion"], u"2.5.0.1");
+  EXPECT_EQ(info->strings[u"OriginalFilename"], u"sorvane.exe");
+  for (const char16_t* name :
+       {u"CompanyName", u"LegalCopyright", u"InternalName", u"FileDescription", u"ProductVersion"})
+    EXPECT_FALSE(info->strings[name].empty())
+        << std::string(name, name + std::char_traits<char16_t>::length(name));
+  EXPECT_NE(info->strings[u"LegalCopyright"].find(u"the Sorvane developers"), std::u16string::npos);
 }
 
 TEST_F(CompiledResources, OnlyIconGroupHoldsTheElevenImages) {
@@ -124,6 +130,17 @@ TEST_F(CompiledResources, ManifestAsksForCommonControls6) {
   EXPECT_EQ(ids.own->at("processorArchitecture"), "X86");
   EXPECT_EQ(ids.own->at("type"), "win32");
   EXPECT_FALSE(ids.own->at("name").empty());
+}
+
+TEST_F(CompiledResources, ManifestDeclaresDpiAwarenessLongPathsAndWindowsVersions) {
+  const ResEntry* manifest = Find(kRtManifest, 1);
+  ASSERT_NE(manifest, nullptr) << "no RT_MANIFEST with id 1";
+  const std::string xml(manifest->data.begin(), manifest->data.end());
+  for (const char* wanted :
+       {">PerMonitorV2, PerMonitor</dpiAwareness>", ">true/pm</dpiAware>", ">true</longPathAware>",
+        "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+        "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>"})
+    EXPECT_NE(xml.find(wanted), std::string::npos) << wanted;
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ TEST(SettingsPlace, AWritableProgramFolderKeepsTheFileBesideTheProgram) {
   EXPECT_TRUE(NamesIn(config.Root()).empty());
 }
 
+// An installed program's folder may be writable (by root): the file still goes to the user's
+// configuration folder, never into /usr, where no package owns it.
+TEST(SettingsPlace, AProgramInUsrKeepsTheFileInTheConfigHomeWhoeverRunsIt) {
+  SettingsFolder config;
+  for (const std::u16string folder : {u"/usr/bin/", u"/usr/local/bin", u"/usr/../usr/bin/"}) {
+    EXPECT_EQ(SettingsPathFrom(folder, u"sorvane", config.Root()),
+              config.Root() / "sorvane" / "sorvane.ini")
+        << std::string(folder.begin(), folder.end());
+  }
+}
+
 // Windows has no configuration home here, and a folder that cannot be written must not then
 // send the file anywhere else.
 TEST(SettingsPlace, WithoutAConfigHomeTheFileStaysBesideTheProgram) {

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Utf8.h"
@@ -106,6 +108,11 @@ class FakeRunView : public RunView, private ProgressDisplay {
       onMessage();
   }
   std::function<void()> onMessage;
+  void ShowUnreadable(const std::filesystem::path& path, unsigned long error) override {
+    unreadable.emplace_back(path.native(), error);
+  }
+  // What the run could not read, with the system's error code, in the order told.
+  std::vector<std::pair<std::filesystem::path::string_type, unsigned long>> unreadable;
   std::uint32_t TickCount() override { return ticks += tickStep; }
 
  private:

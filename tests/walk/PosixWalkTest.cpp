@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +70,8 @@ TEST_F(PosixWalk, UnreadableFolderEndsOnlyItsOwnListing) {
   EXPECT_TRUE(Shown(tree.FileText("next/b.txt")));
   EXPECT_EQ(state.FoundCount, 1);
   EXPECT_TRUE(view.messages.empty());
+  using Told = std::pair<std::string, unsigned long>;
+  EXPECT_EQ(view.unreadable, (std::vector<Told>{{(tree.Root() / "locked/").native(), EACCES}}));
 }
 
 TEST_F(PosixWalk, UnreadableStartFolderIsCountedAndTheRunEnds) {
@@ -89,6 +92,8 @@ TEST_F(PosixWalk, UnreadableFileIsCountedButNotFound) {
   Search();
   EXPECT_EQ(state.FileCount, 2);
   EXPECT_EQ(state.FoundCount, 1);
+  using Told = std::pair<std::string, unsigned long>;
+  EXPECT_EQ(view.unreadable, (std::vector<Told>{{file.native(), EACCES}}));
 }
 
 TEST_F(PosixWalk, LinkLoopEndsAndEachRealFolderIsWalkedOnce) {
@@ -135,6 +140,9 @@ TEST_F(PosixWalk, FolderThatCannotBeEnteredIsNotReportedMissing) {
   EXPECT_EQ(state.FoundCount, 1);
   EXPECT_TRUE(Shown(tree.FileText("open/c.txt")));
   EXPECT_EQ(state.FolderCount, 5) << "root, open, shut and its two subfolders";
+  EXPECT_EQ(view.unreadable.size(), 2u) << "shut/one and shut/two, refused";
+  for (const auto& [path, error] : view.unreadable)
+    EXPECT_EQ(error, static_cast<unsigned long>(EACCES)) << path;
 
   // The same for a start folder that cannot be looked up, with and without subfolders.
   for (bool subfolders : {true, false}) {

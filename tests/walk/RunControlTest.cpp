@@ -99,14 +99,23 @@ TEST(RunStart, StepsRunInOrderAndTheRunEndsReady) {
   EXPECT_EQ(view.runTimes.back().back(), u'秒');
 }
 
+// Measured against the whole press rather than a fixed bound, so a loaded machine (or a
+// sanitizer) that slows the run itself cannot fail it: a time that held the save would be
+// at least the save's 300 ms longer than the press less the save.
 TEST(RunStart, ElapsedTimeLeavesOutSavingTheHistories) {
+  constexpr std::chrono::milliseconds kSave(300);
   SearchState state;
   FakeRunView view(state);
-  view.onSave = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  view.onSave = [kSave] { std::this_thread::sleep_for(kSave); };
   view.SetInputs(kMissing, u"txt", u"x");
+  const auto pressed = std::chrono::steady_clock::now();
   view.Press();
+  const auto press = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pressed);
   ASSERT_EQ(view.runTimes.size(), 2u);
-  EXPECT_LT(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.3);
+  // The tick count is in whole milliseconds: 2 ms for its rounding at both ends.
+  EXPECT_LE(std::chrono::milliseconds(state.ElapsedMilliseconds),
+            press - kSave + std::chrono::milliseconds(2));
   // The number a front end without a window prints is the one the window shows.
   EXPECT_EQ(FormatElapsed(state.ElapsedMilliseconds, u'.'), view.runTimes[1]);
 }

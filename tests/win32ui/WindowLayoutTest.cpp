@@ -1,6 +1,7 @@
 // The window as laid out: captions, places from the twip layout, styles, tab order, fixed size.
 
 #include <array>
+#include <cstdlib>
 
 #include "WindowFixture.h"
 #include "settings/iniFile.h"
@@ -125,6 +126,59 @@ TEST_F(WindowTest, ControlsStandWhereTheTwipLayoutPutsThem) {
     }
   }
   EXPECT_EQ(window->ResultListWidth(), scale.Pixels(8895));
+}
+
+// Every control where its twips fall at dpi and inside the client area, in a 9-point font of
+// that DPI, and the window's fixed size around the design's client area.
+void ExpectLayoutAt(frmMain& window, int dpi) {
+  SCOPED_TRACE("at " + std::to_string(dpi) + " DPI");
+  const TwipScale scale(dpi);
+  ASSERT_EQ(window.scale().Dpi(), dpi);
+  RECT client{};
+  GetClientRect(window.hwnd(), &client);
+  EXPECT_EQ(client.right, scale.Pixels(kClientTwips.cx));
+  EXPECT_EQ(client.bottom, scale.Pixels(kClientTwips.cy));
+  RECT outer{};
+  GetWindowRect(window.hwnd(), &outer);
+  EXPECT_EQ(outer.right - outer.left, window.fixedSize().cx);
+  EXPECT_EQ(outer.bottom - outer.top, window.fixedSize().cy);
+  for (const Place& place : kPlaces) {
+    const RECT rect = ClientRectOf(window.hwnd(), window.control(place.id));
+    EXPECT_EQ(rect.left, scale.Pixels(place.left)) << IdOf(place.id);
+    EXPECT_EQ(rect.top, scale.Pixels(place.top)) << IdOf(place.id);
+    EXPECT_EQ(rect.right - rect.left, scale.Pixels(place.width)) << IdOf(place.id);
+    if (place.height > 0) {
+      EXPECT_EQ(rect.bottom - rect.top, scale.Pixels(place.height)) << IdOf(place.id);
+    }
+  }
+  for (int id = IdOf(ControlId::Frame1); id < IdOf(ControlId::Frame1) + kControlCount; ++id) {
+    HWND shown = GetDlgItem(window.hwnd(), id);
+    if (shown == nullptr)
+      continue;
+    const RECT rect = ClientRectOf(window.hwnd(), shown);
+    EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                rect.bottom <= client.bottom)
+        << "control " << id << " leaves the window";
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(9, dpi, 72)) << "control " << id;
+  }
+  EXPECT_EQ(window.ResultListWidth(), scale.Pixels(8895));
+}
+
+// The window starts at the system's DPI (96, or Wine's LogPixels, which test-windows.sh sets to
+// 144 for a second run and names in SORVANE_EXPECT_DPI) and follows a move to a monitor of
+// another DPI.
+TEST_F(WindowTest, LayoutIsScaledToTheDpiItStartsAtAndToEachItMovesTo) {
+  const char* expected = std::getenv("SORVANE_EXPECT_DPI");
+  ExpectLayoutAt(*window, expected != nullptr ? std::atoi(expected) : 96);
+  for (int dpi : {144, 96, 120}) {
+    RECT suggested{};
+    GetWindowRect(window->hwnd(), &suggested);
+    SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ExpectLayoutAt(*window, dpi);
+  }
 }
 
 TEST_F(WindowTest, LabelsOfARowShareATopAndAreTallEnoughForTheirFont) {

@@ -16,6 +16,27 @@ struct TwipRect {
   }
 };
 
+// The design's client area.
+constexpr SIZE kClientTwips{9360, 6765};
+
+// The dots per inch the window is drawn at: its monitor's, where the system says (Windows 10
+// from 1607, the program being aware of each monitor's DPI), else the system's.
+inline int WindowDpi(HWND window) {
+  using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow =
+      reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0)
+      return static_cast<int>(dpi);
+  }
+  HDC dc = GetDC(window);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
 class TwipScale {
  public:
   explicit TwipScale(int dotsPerInch) : dpi_(dotsPerInch) {}

@@ -30,18 +30,11 @@ void RegisterWindowClass(WNDPROC windowProc) {
   RegisterClassExW(&windowClass);
 }
 
-// The client area, 9360 x 6765 twips, with the window's frame around it.
+// The client area, kClientTwips, with the window's frame around it.
 SIZE OuterSize(const TwipScale& scale) {
-  RECT rect{0, 0, scale.Pixels(9360), scale.Pixels(6765)};
+  RECT rect{0, 0, scale.Pixels(kClientTwips.cx), scale.Pixels(kClientTwips.cy)};
   AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
   return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
-int WindowDpi(HWND window) {
-  HDC dc = GetDC(window);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(window, dc);
-  return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace
@@ -124,6 +117,9 @@ LRESULT frmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELRESULT(IdOf(ControlId::SorvaneCmd), DC_HASDEFID);
     case WM_SIZE:
       onSize(wParam);
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_ACTIVATE:
       onActivate(wParam);

@@ -130,6 +130,11 @@ class frmMain final : public sorvane::WindowBase {
   HWND addInputBox(ControlId id, const TwipRect& rect);
   HWND addButton(ControlId id, const std::u16string& caption, const TwipRect& rect, DWORD kind);
   HWND addLabel(ControlId id, const std::u16string& text, const TwipRect& rect, bool sizesToText);
+  // Puts a control where its twips fall at the current scale.
+  void placeControl(std::size_t index);
+  // The window moved to a monitor of another DPI: every control, the font and the fixed size
+  // are scaled again, the window's top left corner put where the system suggests.
+  void onDpiChanged(int dpi, const RECT& suggested);
   void setTabOrder();
 
   // Message handlers
@@ -206,6 +211,14 @@ class frmMain final : public sorvane::WindowBase {
 
   HWND hwnd_ = nullptr;
   std::array<HWND, kControlCount> controls_{};
+  // Each control's place in twips; a label is at least a line tall, and takes the width of its
+  // text or keeps its own.
+  struct Placement {
+    TwipRect rect;
+    bool isLabel = false;
+    bool sizesToText = false;
+  };
+  std::array<Placement, kControlCount> placements_{};
   int resultListWidth_ = 0;  // the list's fixed outer width in pixels
   TwipScale scale_{96};
   SIZE fixedSize_{};

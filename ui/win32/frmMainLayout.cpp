@@ -122,8 +122,50 @@ HWND frmMain::addControl(const wchar_t* windowClass, const std::u16string& text,
       scale_.Pixels(rect.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(id))),
       GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  controls_[static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1))] = control;
+  const auto index = static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1));
+  controls_[index] = control;
+  placements_[index] = {rect};
   return control;
+}
+
+void frmMain::placeControl(std::size_t index) {
+  const Placement& place = placements_[index];
+  HWND control = controls_[index];
+  int width = scale_.Pixels(place.rect.width);
+  int height = scale_.Pixels(place.rect.height);
+  if (place.isLabel) {
+    const SIZE needed = TextSize(control, font_, WindowText(control));
+    if (place.sizesToText)
+      width = needed.cx;
+    height = std::max(height, static_cast<int>(needed.cy));
+  }
+  SetWindowPos(control, nullptr, scale_.Pixels(place.rect.left), scale_.Pixels(place.rect.top),
+               width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmMain::onDpiChanged(int dpi, const RECT& suggested) {
+  scale_ = TwipScale(dpi);
+  HFONT oldFont = font_;
+  font_ = CreateUiFont(dpi);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i] == nullptr)
+      continue;
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    placeControl(i);
+  }
+  DeleteObject(oldFont);
+  RECT list{};
+  GetWindowRect(control(ControlId::resultLst), &list);
+  resultListWidth_ = list.right - list.left;
+  // The frame is what the system draws at the new DPI around the design's client area.
+  RECT outer{}, client{};
+  GetWindowRect(hwnd_, &outer);
+  GetClientRect(hwnd_, &client);
+  fixedSize_ = {scale_.Pixels(kClientTwips.cx) + (outer.right - outer.left) - client.right,
+                scale_.Pixels(kClientTwips.cy) + (outer.bottom - outer.top) - client.bottom};
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, fixedSize_.cx, fixedSize_.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 HWND frmMain::addFrame(ControlId id, const std::u16string& caption, const TwipRect& rect) {
@@ -151,10 +193,10 @@ HWND frmMain::addLabel(ControlId id, const std::u16string& text, const TwipRect&
   TwipRect line = rect;
   line.height = kLabelTwips;
   HWND label = addControl(L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id, line);
-  const SIZE needed = TextSize(label, font_, text);
-  const int width = sizesToText ? needed.cx : scale_.Pixels(line.width);
-  const int height = std::max(scale_.Pixels(line.height), static_cast<int>(needed.cy));
-  SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto index = static_cast<std::size_t>(IdOf(id) - IdOf(ControlId::Frame1));
+  placements_[index].isLabel = true;
+  placements_[index].sizesToText = sizesToText;
+  placeControl(index);
   return label;
 }
 

@@ -5,17 +5,10 @@
 #include "platform/PathText.h"
 #include "search/CurrentFileText.h"
 #include "search/ExtensionFilter.h"
+#include "search/Frame.h"
 #include "search/SearchFileText.h"
 
 namespace sorvane {
-
-namespace {
-
-// While the walk lists entries it does not search, it pumps once this long has passed since
-// the last pump, so that the window repaints and a stop is seen within a frame.
-constexpr std::uint32_t kListingPumpMilliseconds = 15;
-
-}  // namespace
 
 FileRules::FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
     : answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
@@ -56,8 +49,10 @@ bool FileRules::BetweenFolders() {
   return goOn_;
 }
 
+// While the walk lists entries it does not search, it pumps once a frame has passed since the
+// last pump, so that the window repaints and a stop is seen within a frame.
 void FileRules::PumpIfAFramePassed() {
-  if (!goOn_ || view_.TickCount() - lastPump_ < kListingPumpMilliseconds)
+  if (!goOn_ || view_.TickCount() - lastPump_ < kFrame.count())
     return;
   goOn_ = view_.PumpEvents();
   lastPump_ = view_.TickCount();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "search/Frame.h"
 #include "search/WalkOrder.h"
 
 namespace sorvane {
@@ -13,7 +14,7 @@ struct WorkerSettings {
   // DefaultWorkerThreads(). With 1 the whole run stays on the calling thread.
   unsigned threads = 0;
   // How long the calling thread waits for a worker's answer before it pumps events: one frame.
-  std::chrono::milliseconds frame{15};
+  std::chrono::milliseconds frame = kFrame;
   // Looks at one folder; tests put a changing file system here.
   FolderVisitor visitFolder = VisitFolder;
 };

@@ -18,6 +18,8 @@ class ConsoleView : public sorvane::RunView {
   std::optional<sorvane::InputBox> FlashedBox() const { return flashed_; }
   // The elapsed seconds of the last run, with "." as the separator ("0.056").
   std::string Seconds() const;
+  // True when the last run broke off by itself (out of memory).
+  bool RunFailed() const { return runFailed_; }
 
   std::u16string InputText(sorvane::InputBox box) const override;
   void FlashControl(sorvane::InputBox box, std::int16_t seconds) override;
@@ -28,6 +30,10 @@ class ConsoleView : public sorvane::RunView {
   sorvane::ProgressDisplay& Progress() override { return display_; }
   void AppendResult(const sorvane::SearchResult& result) override;
   void ShowCriticalMessage(const std::u16string& text) override;
+  void ShowRunFailure(const std::u16string& text) override {
+    runFailed_ = true;
+    ShowCriticalMessage(text);
+  }
   bool PumpEvents() override { return true; }
 
  private:
@@ -40,5 +46,6 @@ class ConsoleView : public sorvane::RunView {
 
   std::u16string folder_, filter_, pattern_;
   std::optional<sorvane::InputBox> flashed_;
+  bool runFailed_ = false;
   RunTimeDisplay display_;
 };

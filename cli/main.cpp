@@ -1,6 +1,7 @@
 // sorvane-search: runs the search button's handler on a folder given on the command line,
 // prints what the window would list, then the run's counters. The exit status is grep's: 0 when
-// a file was found, 1 when none was, 2 on bad usage or a missing folder.
+// a file was found, 1 when none was, 2 on bad usage, a missing folder or a run that broke off
+// by itself (out of memory).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kBadUsage = 2;
+constexpr int kRunFailed = 2;
 
 int Refuse(const std::string& problem) {
   std::fprintf(stderr, "sorvane-search: %s\nTry 'sorvane-search --help'.\n", problem.c_str());
@@ -56,6 +58,8 @@ int Search(const CommandLine& line) {
     return Refuse(EmptyInputName(*view.FlashedBox()));
   std::printf("folders=%d files=%d found=%d seconds=%s\n", state.FolderCount, state.FileCount,
               state.FoundCount, view.Seconds().c_str());
+  if (view.RunFailed())
+    return kRunFailed;
   return state.FoundCount > 0 ? kFound : kNothingFound;
 }
 

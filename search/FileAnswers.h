@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "search/Decoding.h"
 
@@ -23,17 +24,19 @@ class FileAnswers {
                                                    const std::function<bool()>& keepGoing) = 0;
 };
 
-// The matcher itself, reading the file on the calling thread.
+// The matcher itself, reading the file on the calling thread into a buffer kept for the run.
 class MatcherAnswers : public FileAnswers {
  public:
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
   std::optional<Decoding> FileContainsText(const SearchResult& file,
                                            const std::function<bool()>& keepGoing) override {
-    return matcher_.FileContainsText(file.nativePath, keepGoing, platform::FileOrigin::Listed);
+    platform::FileReader reader(file.nativePath, platform::FileOrigin::Listed);
+    return matcher_.FileContainsText(reader, keepGoing, readBuffer_);
   }
 
  private:
   const TextMatcher& matcher_;
+  std::vector<char> readBuffer_;
 };
 
 }  // namespace sorvane

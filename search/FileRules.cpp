@@ -10,8 +10,9 @@
 
 namespace sorvane {
 
-FileRules::FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
-    : answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
+FileRules::FileRules(const FileFilter& filter, FileAnswers& answers, SearchState& state,
+                     SearchView& view)
+    : filter_(filter), answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
 
 bool FileRules::ScanFolder(const WalkFolder& folder,
                            const std::vector<std::filesystem::path>& files) {
@@ -25,7 +26,7 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
     if (!goOn_)
       return false;
     std::u16string displayName = platform::DisplayText(name);
-    if (!IsWantedExtension(FileExtension(displayName), state_.ExtList)) {
+    if (!filter_.WantsDisplayName(displayName)) {
       PumpIfAFramePassed();
       continue;
     }
@@ -62,7 +63,11 @@ FileFilter::FileFilter(std::vector<std::u16string> extList)
     : extList_(std::move(extList)), wantsEveryFile_(WantsEveryExtension(extList_)) {}
 
 bool FileFilter::Wants(const std::filesystem::path& name) const {
-  return wantsEveryFile_ || IsWantedExtension(FileExtension(platform::DisplayText(name)), extList_);
+  return wantsEveryFile_ || WantsDisplayName(platform::DisplayText(name));
+}
+
+bool FileFilter::WantsDisplayName(std::u16string_view name) const {
+  return wantsEveryFile_ || IsWantedExtension(FileExtension(name), extList_);
 }
 
 }  // namespace sorvane

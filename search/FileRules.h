@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/FileAnswers.h"
@@ -12,15 +13,30 @@
 
 namespace sorvane {
 
+// The run's filter for file names: the extension list, applied the same way wherever a run
+// asks, whether on the view's thread or on a worker's.
+class FileFilter {
+ public:
+  explicit FileFilter(std::vector<std::u16string> extList);
+  bool Wants(const std::filesystem::path& name) const;
+  // The same for a name already in its display form.
+  bool WantsDisplayName(std::u16string_view name) const;
+
+ private:
+  std::vector<std::u16string> extList_;
+  bool wantsEveryFile_;  // "*" is on the list: no name needs to be looked at
+};
+
 // What a run does with each folder and file the walk meets, on the thread of the view: the
-// folder is counted; each file whose extension state.ExtList wants is counted, shown as the
+// folder is counted; each file that the filter wants is counted, shown as the
 // current file, followed by one event pump and then tested by SearchFileText. While files that
 // are not wanted are listed, and between two folders of the tree, events are pumped once a
 // frame by view.TickCount. Once a pump says the run stops, no further file is counted and no
 // further folder entered. A missing folder is reported by one critical message.
 class FileRules : public WalkSink {
  public:
-  FileRules(FileAnswers& answers, SearchState& state, SearchView& view);
+  // The filter must outlive the rules.
+  FileRules(const FileFilter& filter, FileAnswers& answers, SearchState& state, SearchView& view);
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> files) override {
     return ScanFolder(folder, files);
@@ -31,26 +47,22 @@ class FileRules : public WalkSink {
   // Counts the folder and goes through its files; false once the run stops.
   bool ScanFolder(const WalkFolder& folder, const std::vector<std::filesystem::path>& files);
 
+  // Asked while a folder is listed: pumps once a frame; false once the run stops.
+  bool ListingGoesOn() {
+    PumpIfAFramePassed();
+    return goOn_;
+  }
+
  private:
   // The pump of the listing: none while a frame has not passed since the last pump.
   void PumpIfAFramePassed();
 
+  const FileFilter& filter_;
   FileAnswers& answers_;
   SearchState& state_;
   SearchView& view_;
   std::uint32_t lastPump_;  // when the last pump of the walk returned
   bool goOn_ = true;        // false once a pump has said the run stops
-};
-
-// The run's extension filter for file names, as FileRules applies it.
-class FileFilter {
- public:
-  explicit FileFilter(std::vector<std::u16string> extList);
-  bool Wants(const std::filesystem::path& name) const;
-
- private:
-  std::vector<std::u16string> extList_;
-  bool wantsEveryFile_;  // "*" is on the list: no name needs to be looked at
 };
 
 }  // namespace sorvane

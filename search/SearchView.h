@@ -24,6 +24,10 @@ class SearchView {
   // A message box with the critical icon and one OK button, titled "Sorvane".
   virtual void ShowCriticalMessage(const std::u16string& text) = 0;
 
+  // The run broke off by itself (out of memory): a window shows the critical message; the
+  // headless tool also ends with its failure status.
+  virtual void ShowRunFailure(const std::u16string& text) { ShowCriticalMessage(text); }
+
   // Handles pending window events; any handler, a stop request included, may run inside.
   // Returns whether the run goes on: false once a stop was requested or the front end is
   // closing. The walk and the matcher stop at the first false.

@@ -35,15 +35,6 @@ std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size
   return static_cast<std::ptrdiff_t>(filled);
 }
 
-// One buffer per thread, reused from file to file: most files are small, and FileContainsText
-// is const so that a matcher can be shared.
-std::vector<char>& ChunkBuffer(std::size_t size) {
-  thread_local std::vector<char> buffer;
-  if (buffer.size() < size)
-    buffer.resize(size);
-  return buffer;
-}
-
 // What a run searches every file for, worked out once from the text.
 struct Needles {
   Needles(std::u16string findText, std::size_t chunk)
@@ -194,10 +185,12 @@ bool ReadsToEnd(platform::FileReader& reader, std::vector<char>& buffer, std::si
 // Searches an open file window by window, to its end unless UTF-16LE, the first decoding
 // tried, holds the text; a hit still needs the rest of the file to read.
 std::optional<Decoding> ContainsText(const Needles& needles, platform::FileReader& reader,
-                                     const std::function<bool()>& keepGoing) {
+                                     const std::function<bool()>& keepGoing,
+                                     std::vector<char>& buffer) {
   const std::size_t chunkSize = needles.chunkSize;
   const std::size_t overlap = needles.overlap;
-  std::vector<char>& buffer = ChunkBuffer(chunkSize + overlap);
+  if (buffer.size() < chunkSize + overlap)
+    buffer.resize(chunkSize + overlap);
   FileScan scan(needles);
   std::size_t kept = 0;
   for (;;) {
@@ -245,9 +238,11 @@ struct TextMatcher::Impl {
 };
 
 TextMatcher::TextMatcher(std::u16string findText, std::size_t chunkSize)
-    : impl_(std::make_unique<Impl>(Impl{Needles(std::move(findText), chunkSize)})) {}
+    : impl_(std::make_shared<const Impl>(Impl{Needles(std::move(findText), chunkSize)})) {}
 
 TextMatcher::~TextMatcher() = default;
+TextMatcher::TextMatcher(const TextMatcher&) = default;
+TextMatcher& TextMatcher::operator=(const TextMatcher&) = default;
 TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
 TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
 
@@ -255,17 +250,19 @@ std::optional<Decoding> TextMatcher::FileContainsText(const std::filesystem::pat
                                                       const std::function<bool()>& keepGoing,
                                                       platform::FileOrigin origin) const {
   platform::FileReader reader(file, origin);
-  return FileContainsText(reader, keepGoing);
+  std::vector<char> readBuffer;
+  return FileContainsText(reader, keepGoing, readBuffer);
 }
 
-std::optional<Decoding> TextMatcher::FileContainsText(
-    platform::FileReader& reader, const std::function<bool()>& keepGoing) const {
+std::optional<Decoding> TextMatcher::FileContainsText(platform::FileReader& reader,
+                                                      const std::function<bool()>& keepGoing,
+                                                      std::vector<char>& readBuffer) const {
   if (!reader.IsOpen())
     return std::nullopt;
   if (impl_->needles.text.empty()) {
     return FirstDecodingWithText(reader);
   }
-  return ContainsText(impl_->needles, reader, keepGoing);
+  return ContainsText(impl_->needles, reader, keepGoing, readBuffer);
 }
 
 }  // namespace sorvane

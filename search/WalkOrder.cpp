@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "search/FolderId.h"
 
 namespace sorvane {
 
@@ -20,12 +22,6 @@ struct OpenFolder {
   std::size_t displayLength;
   std::vector<std::filesystem::path> subfolders;
   std::size_t next = 0;
-};
-
-struct FolderIdHash {
-  std::size_t operator()(const platform::FolderId& id) const {
-    return std::hash<std::uint64_t>()(id.index * 0x9E3779B97F4A7C15u ^ id.device);
-  }
 };
 
 WalkFolder StartFolder(const std::u16string& start) {
@@ -90,11 +86,25 @@ class TreeWalk {
 
 }  // namespace
 
-FolderVisit VisitFolder(const std::filesystem::path& folder) {
+FolderVisit VisitFolder(const std::filesystem::path& folder, const ListingGoesOn& goOn) {
   FolderVisit visit{platform::LookUpFolder(folder), {}};
   if (visit.lookup.result == platform::FolderLookup::Result::Found)
-    visit.listing = platform::ListFolder(folder);
+    visit.listing = platform::ListFolder(folder, goOn);
   return visit;
+}
+
+FolderVisit VisitOrFail(const FolderVisitor& visit, const std::filesystem::path& folder,
+                        const ListingGoesOn& goOn) {
+  try {
+    return visit(folder, goOn);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    FolderVisit failed;
+    failed.lookup.result = platform::FolderLookup::Result::Refused;
+    failed.listing.status = platform::ListStatus::Failed;
+    return failed;
+  }
 }
 
 void WalkOneFolder(const std::u16string& start, FolderSource& source, WalkSink& sink) {

@@ -70,13 +70,13 @@ const char* UsageText() {
          "\n"
          "  --subfolders  search the folders inside FOLDER as well\n"
          "  --threads N   list folders and read files on N threads; 1 keeps the search on one\n"
-         "                thread. The output is the same for any N. Default: the hardware\n"
-         "                threads but 2, from 2 to 8\n"
+         "                thread. The output is the same for any N. Default: the processors\n"
+         "                this process may run on but 2, from 2 to 8 (1 on one processor)\n"
          "  --help        show this text and exit\n"
          "  --version     show the version and exit\n"
          "  --            the words after it are FOLDER, EXTLIST and TEXT, even if they begin\n"
          "                with --\n"
          "\n"
-         "Exit status: 0 when a file was found, 1 when none was, 2 on bad usage or a missing\n"
-         "folder.\n";
+         "Exit status: 0 when a file was found, 1 when none was, 2 on bad usage, a missing\n"
+         "folder or a search that broke off (out of memory).\n";
 }

@@ -21,6 +21,9 @@ class BoundedQueue {
   struct Limits {
     std::size_t items;
     std::size_t cost;
+    // A waiting taker is woken once this many items are queued, or sooner by Hurry or Close,
+    // so that it wakes once for a batch of small items rather than for each.
+    std::size_t wakeAt = 1;
   };
   enum class Taken { Some, TimedOut, Ended };
 
@@ -29,9 +32,19 @@ class BoundedQueue {
   BoundedQueue& operator=(const BoundedQueue&) = delete;
 
   // Queues the item once there is room; false, the item dropped, once the queue is cancelled
-  // or closed.
-  bool Push(T item, std::size_t cost) {
+  // or closed. beforeWaiting runs, without the lock, before a push waits for room: a pusher
+  // that holds back work the taker may need hands it over there.
+  template <typename BeforeWaiting>
+  bool Push(T item, std::size_t cost, BeforeWaiting beforeWaiting) {
     std::unique_lock lock(mutex_);
+    if (!ended_ && !HasRoomFor(cost)) {
+      lock.unlock();
+      beforeWaiting();
+      lock.lock();
+    }
+    // Room comes only from the taker: it is woken for what is queued, however little.
+    if (!ended_ && !HasRoomFor(cost) && takerWaits_)
+      filled_.notify_one();
     ++pushersWaiting_;
     room_.wait(lock, [&] { return ended_ || HasRoomFor(cost); });
     --pushersWaiting_;
@@ -39,9 +52,19 @@ class BoundedQueue {
       return false;
     items_.push_back({std::move(item), cost});
     cost_ += cost;
-    if (takerWaits_)
+    if (takerWaits_ && items_.size() >= limits_.wakeAt)
       filled_.notify_one();
     return true;
+  }
+
+  // Wakes a waiting taker for what is queued: the pusher is about to wait for something else.
+  void Hurry() {
+    const std::lock_guard lock(mutex_);
+    if (takerWaits_ && !items_.empty())
+      filled_.notify_one();
+  }
+  bool Push(T item, std::size_t cost) {
+    return Push(std::move(item), cost, [] {});
   }
 
   // Moves everything queued to the end of out, waiting at most `wait` for something to come.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,33 +12,41 @@ namespace sorvane {
 
 // The answer for one file handed to a worker.
 struct FileJob {
-  // Guarded by the mutex of the FileAnswersBoard that answers it.
-  std::optional<Decoding> found;
-  bool done = false;
+  std::optional<Decoding> found;  // written once, before done is set
+  std::atomic<bool> done{false};
 };
 
 // Where the workers leave the answers of their files and the view's thread waits for the one
-// it needs next. A worker wakes the view's thread itself when it waits for that very answer.
+// it needs next. A file's answer is read without a lock once given. The view's thread waits
+// for the last file of the worker's job that holds the one it needs, since it will need the
+// others next: the worker wakes it once for the job, not for each file.
 class FileAnswersBoard {
  public:
   void Answer(FileJob& job, std::optional<Decoding> found) {
     const std::lock_guard lock(mutex_);
     job.found = found;
-    job.done = true;
+    job.done.store(true, std::memory_order_release);
     if (awaited_ == &job)
       answered_.notify_one();
   }
 
-  // The job's answer once it has one; nothing when `wait` passed first. Once ended, every
-  // answer not given yet is nothing.
-  std::optional<std::optional<Decoding>> Await(FileJob& job, std::chrono::milliseconds wait) {
+  // The job's answer once it and lastOfItsWorkersJob have theirs; nothing when `wait` passed
+  // first. Once ended, every answer not given yet is nothing.
+  std::optional<std::optional<Decoding>> Await(const FileJob& job, const FileJob& lastOfItsJob,
+                                               std::chrono::milliseconds wait) {
+    if (job.done.load(std::memory_order_acquire))
+      return job.found;
     std::unique_lock lock(mutex_);
-    awaited_ = &job;
-    const bool answered = answered_.wait_for(lock, wait, [&] { return job.done || ended_; });
+    awaited_ = &lastOfItsJob;
+    const bool answered =
+        answered_.wait_for(lock, wait, [&] { return lastOfItsJob.done.load() || ended_; });
     awaited_ = nullptr;
-    if (!answered)
+    if (!answered && !job.done)
       return std::nullopt;
     return job.done ? job.found : std::nullopt;
+  }
+  std::optional<std::optional<Decoding>> Await(const FileJob& job, std::chrono::milliseconds wait) {
+    return Await(job, job, wait);
   }
 
   void End() {
@@ -49,7 +58,7 @@ class FileAnswersBoard {
  private:
   std::mutex mutex_;
   std::condition_variable answered_;  // the view's thread waits here
-  // Guarded by mutex_, as are the FileJobs' fields.
+  // Guarded by mutex_.
   const FileJob* awaited_ = nullptr;
   bool ended_ = false;
 };

@@ -30,24 +30,42 @@ using Clock = std::chrono::steady_clock;
 
 // A wait that only a hand-over or a cancel ends; taken in turns of this length.
 constexpr std::chrono::hours kLongWait{1};
+// Steps are small and quick to replay: the view's thread is woken for a few dozen at a time,
+// or as soon as the planner is about to wait.
+constexpr std::size_t kStepsPerWake = 64;
+constexpr std::chrono::microseconds kListingSpin{50};
 
-// Files of one folder handed out together. The workers make each file's path themselves, so
-// the planner, which is alone in its work, does as little as it can for each file.
+// Files handed out together, of one folder or of several in walk order: on a tree of many
+// folders with few files each, a batch still saves the hand-overs of many files. The workers
+// make each file's path themselves, so the planner, which is alone in its work, does as little
+// as it can for each file.
 struct FileBatch {
-  FileBatch(NativeString in, std::shared_ptr<const std::vector<std::filesystem::path>> listing,
-            std::vector<const std::filesystem::path*> names)
-      : folder(std::move(in)),
-        files(std::move(listing)),
-        wanted(std::move(names)),
-        jobs(std::make_unique<FileJob[]>(wanted.size())) {}
+  struct Folder {
+    NativeString path;
+    std::shared_ptr<const std::vector<std::filesystem::path>> files;  // wanted points in
+  };
+  struct Wanted {
+    std::size_t folder;
+    const std::filesystem::path* name;
+  };
+
+  void Add(const NativeString& path,
+           const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
+           const std::filesystem::path& name) {
+    if (folders.empty() || folders.back().files != files)
+      folders.push_back({path, files});
+    wanted.push_back({folders.size() - 1, &name});
+  }
+  void Seal() { jobs = std::make_unique<FileJob[]>(wanted.size()); }
 
   std::size_t Size() const { return wanted.size(); }
-  NativeString Path(std::size_t i) const { return folder + wanted[i]->native(); }
+  NativeString Path(std::size_t i) const {
+    return folders[wanted[i].folder].path + wanted[i].name->native();
+  }
 
-  const NativeString folder;
-  const std::shared_ptr<const std::vector<std::filesystem::path>> files;  // wanted points in
-  const std::vector<const std::filesystem::path*> wanted;
-  const std::unique_ptr<FileJob[]> jobs;
+  std::vector<Folder> folders;
+  std::vector<Wanted> wanted;
+  std::unique_ptr<FileJob[]> jobs;
 };
 
 struct ListJob {
@@ -104,7 +122,7 @@ struct ReadAheadState {
         filter(std::move(f)),
         settings(s),
         limits(Usable(s.limits)),
-        steps({limits.steps, limits.stepBytes}),
+        steps({limits.steps, limits.stepBytes, kStepsPerWake}),
         answers({limits.files, limits.files}),
         // Never full: no more jobs are out than the listings bound lets the planner hand out.
         listed({limits.listings, limits.listings}) {}
@@ -166,11 +184,81 @@ struct ReadAheadState {
 
 namespace {
 
+// The planner's sink: queues each step for the view's thread and hands the files that pass
+// the filter to the workers in batches, waiting while the read-ahead is full. A batch not full
+// yet is handed out before the planner waits for anything, so the view's thread never waits
+// on files held back.
+class Recorder : public WalkSink {
+ public:
+  explicit Recorder(ReadAheadState& state) : s_(state) {}
+
+  bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
+    auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
+    const std::size_t bytes = NameBytes(folder, *files);
+    if (!Push({WalkStep{WalkStep::Kind::Enter, folder, files}}, bytes))
+      return false;
+    for (const std::filesystem::path& name : *files) {
+      if (!s_.filter->Wants(name))
+        continue;
+      if (!pending_)
+        pending_ = std::make_shared<FileBatch>();
+      pending_->Add(folder.native, files, name);
+      if (pending_->Size() == s_.limits.filesPerBatch && !HandOut())
+        return false;
+    }
+    return !s_.cancelled;
+  }
+
+  void FolderMissing(const WalkFolder& folder) override {
+    Push({WalkStep{WalkStep::Kind::Missing, folder, nullptr}}, NameBytes(folder, {}));
+  }
+
+  bool BetweenFolders() override { return Push({WalkStep{}}, sizeof(WalkStep)); }
+
+  // Queues the answers of the files held back for the view's thread, then hands the files to
+  // the workers.
+  bool HandOut() {
+    if (!pending_)
+      return true;
+    std::shared_ptr<FileBatch> batch = std::move(pending_);
+    pending_.reset();
+    batch->Seal();
+    std::vector<WorkerPool::Job> jobs;
+    const std::size_t perJob = s_.limits.filesPerJob;
+    for (std::size_t first = 0; first < batch->Size(); first += perJob) {
+      const std::size_t end = std::min(first + perJob, batch->Size());
+      jobs.emplace_back([&s = s_, batch, first, end](std::vector<char>& readBuffer) {
+        s.RunFileJobs(*batch, first, end, readBuffer);
+      });
+    }
+    const std::size_t size = batch->Size();
+    if (!s_.answers.Push(std::move(batch), size, [this] { s_.steps.Hurry(); }))
+      return false;
+    s_.pool->SubmitAll(std::move(jobs), false);
+    return true;
+  }
+
+  // Hands out all held back before the planner waits for anything but room for steps.
+  void BeforeWaiting() {
+    HandOut();
+    s_.steps.Hurry();
+  }
+
+ private:
+  bool Push(QueuedStep step, std::size_t bytes) {
+    return s_.steps.Push(std::move(step), bytes, [this] { HandOut(); });
+  }
+
+  ReadAheadState& s_;
+  std::shared_ptr<FileBatch> pending_;  // files held back, not handed out yet
+};
+
 // The planner's folders: listings fetched ahead by the workers where there is one, else made
-// by the planner itself. Whoever lists a folder hands out its subfolders' listings.
+// by the planner itself. Whoever lists a folder hands out its subfolders' listings. Before the
+// planner lists a folder itself or waits for a listing, it hands out the files it holds back.
 class Prefetcher : public FolderSource {
  public:
-  explicit Prefetcher(ReadAheadState& state) : s_(state) {}
+  Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
 
   FolderVisit Visit(const WalkFolder& folder) override {
     if (s_.cancelled)
@@ -189,11 +277,25 @@ class Prefetcher : public FolderSource {
         job.reset();
       }
     }
-    if (!job)
+    if (!job) {
+      recorder_.BeforeWaiting();
       return s_.ListHere(folder.native);
+    }
+    // A listing under way mostly takes a few microseconds more: the planner, which is not the
+    // view's thread, looks again for that long before it hands out what it holds back and
+    // sleeps, since sleeping and being woken would cost the planner and the worker more.
+    const auto lookUntil = Clock::now() + kListingSpin;
     while (!job->arrived) {
       std::deque<std::shared_ptr<ListJob>> arrived;
-      const auto taken = s_.listed.TakeAll(arrived, kLongWait);
+      auto taken = s_.listed.TakeAll(arrived, std::chrono::milliseconds(0));
+      if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::TimedOut) {
+        if (Clock::now() < lookUntil) {
+          std::this_thread::yield();
+          continue;
+        }
+        recorder_.BeforeWaiting();
+        taken = s_.listed.TakeAll(arrived, kLongWait);
+      }
       if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::Ended)
         return {};
       for (const std::shared_ptr<ListJob>& listedJob : arrived)
@@ -208,61 +310,7 @@ class Prefetcher : public FolderSource {
 
  private:
   ReadAheadState& s_;
-};
-
-// The planner's sink: queues each step for the view's thread and hands the files that pass
-// the filter to the workers, waiting while the read-ahead is full.
-class Recorder : public WalkSink {
- public:
-  explicit Recorder(ReadAheadState& state) : s_(state) {}
-
-  bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
-    auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    const std::size_t bytes = NameBytes(folder, *files);
-    if (!s_.steps.Push({WalkStep{WalkStep::Kind::Enter, folder, files}}, bytes))
-      return false;
-    std::vector<const std::filesystem::path*> wanted;
-    for (const std::filesystem::path& name : *files) {
-      if (!s_.filter->Wants(name))
-        continue;
-      wanted.push_back(&name);
-      if (wanted.size() == s_.limits.filesPerBatch && !Hand(folder, files, wanted))
-        return false;
-    }
-    return Hand(folder, files, wanted) && !s_.cancelled;
-  }
-
-  void FolderMissing(const WalkFolder& folder) override {
-    s_.steps.Push({WalkStep{WalkStep::Kind::Missing, folder, nullptr}}, NameBytes(folder, {}));
-  }
-
-  bool BetweenFolders() override { return s_.steps.Push({WalkStep{}}, sizeof(WalkStep)); }
-
- private:
-  // Queues the files' answers for the view's thread, then hands the files to the workers.
-  bool Hand(const WalkFolder& folder,
-            const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
-            std::vector<const std::filesystem::path*>& names) {
-    if (names.empty())
-      return true;
-    auto batch = std::make_shared<const FileBatch>(folder.native, files, std::move(names));
-    names.clear();
-    std::vector<WorkerPool::Job> jobs;
-    const std::size_t perJob = s_.limits.filesPerJob;
-    for (std::size_t first = 0; first < batch->Size(); first += perJob) {
-      const std::size_t end = std::min(first + perJob, batch->Size());
-      jobs.emplace_back([&s = s_, batch, first, end](std::vector<char>& readBuffer) {
-        s.RunFileJobs(*batch, first, end, readBuffer);
-      });
-    }
-    const std::size_t size = batch->Size();
-    if (!s_.answers.Push(std::move(batch), size))
-      return false;
-    s_.pool->SubmitAll(std::move(jobs), false);
-    return true;
-  }
-
-  ReadAheadState& s_;
+  Recorder& recorder_;
 };
 
 }  // namespace
@@ -370,12 +418,13 @@ void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& vi
 
 void ReadAheadState::Plan(const std::u16string& start, bool subfolders) {
   try {
-    Prefetcher source(*this);
     Recorder sink(*this);
+    Prefetcher source(*this, sink);
     if (subfolders)
       WalkTree(start, source, sink);
     else
       WalkOneFolder(start, source, sink);
+    sink.HandOut();
   } catch (const std::bad_alloc&) {
     Fail(ReadAheadFailure::OutOfMemory);
   } catch (...) {
@@ -501,8 +550,10 @@ std::optional<Decoding> ReadAhead::FileContainsText(const SearchResult& file,
   const std::size_t i = s.viewNext++;
   assert(batch.Path(i) == file.nativePath.native());
   (void)file;
+  const std::size_t perJob = s.limits.filesPerJob;
+  const std::size_t last = std::min((i / perJob + 1) * perJob, batch.Size()) - 1;
   for (;;) {
-    if (const auto answer = s.board.Await(batch.jobs[i], s.settings.frame)) {
+    if (const auto answer = s.board.Await(batch.jobs[i], batch.jobs[last], s.settings.frame)) {
       if (s.failure != ReadAheadFailure::None) {
         (void)keepGoing();
         return std::nullopt;

@@ -49,8 +49,7 @@ TEST(BoundedQueue, ATakeWakesThePusherOfAFullQueue) {
   ASSERT_TRUE(queue.Push(1, 1));
   ASSERT_TRUE(queue.Push(2, 1));
   std::deque<int> taken;
-  EXPECT_TRUE(EndsAfter([&] { return queue.Push(3, 1); },
-                        [&] { queue.TakeAll(taken, kForever); }));
+  EXPECT_TRUE(EndsAfter([&] { return queue.Push(3, 1); }, [&] { queue.TakeAll(taken, kForever); }));
   queue.TakeAll(taken, kForever);
   EXPECT_EQ(taken, (std::deque<int>{1, 2, 3}));
 }
@@ -59,8 +58,7 @@ TEST(BoundedQueue, CostBoundsWhatIsHeldButAnItemAlonePasses) {
   Queue queue({100, 10});
   EXPECT_TRUE(queue.Push(1, 50)) << "into an empty queue, whatever it costs";
   std::deque<int> taken;
-  EXPECT_TRUE(EndsAfter([&] { return queue.Push(2, 1); },
-                        [&] { queue.TakeAll(taken, kForever); }));
+  EXPECT_TRUE(EndsAfter([&] { return queue.Push(2, 1); }, [&] { queue.TakeAll(taken, kForever); }));
 }
 
 TEST(BoundedQueue, CloseEndsTheTakerOnceEmpty) {
@@ -69,12 +67,11 @@ TEST(BoundedQueue, CloseEndsTheTakerOnceEmpty) {
   queue.Close();
   std::deque<int> taken;
   EXPECT_EQ(queue.TakeAll(taken, kForever), Queue::Taken::Some);
-  EXPECT_TRUE(EndsAfter([&] { EXPECT_EQ(queue.TakeAll(taken, kForever), Queue::Taken::Ended); },
-                        [] {}));
+  EXPECT_TRUE(
+      EndsAfter([&] { EXPECT_EQ(queue.TakeAll(taken, kForever), Queue::Taken::Ended); }, [] {}));
   Queue waiting({4, 4});
-  EXPECT_TRUE(EndsAfter(
-      [&] { EXPECT_EQ(waiting.TakeAll(taken, kForever), Queue::Taken::Ended); },
-      [&] { waiting.Close(); }));
+  EXPECT_TRUE(EndsAfter([&] { EXPECT_EQ(waiting.TakeAll(taken, kForever), Queue::Taken::Ended); },
+                        [&] { waiting.Close(); }));
 }
 
 TEST(BoundedQueue, CancelEndsEveryWaitAndDropsWhatIsQueued) {

@@ -38,6 +38,8 @@ constexpr unsigned kOneThread = 1;
 // well before the test run's own timeout.
 #if defined(__SANITIZE_THREAD__)
 constexpr auto kLongestRun = std::chrono::seconds(60);
+#elif defined(_WIN32)
+constexpr auto kLongestRun = std::chrono::seconds(30);  // under Wine, on a busy machine
 #else
 constexpr auto kLongestRun = std::chrono::seconds(10);
 #endif

@@ -7,6 +7,8 @@ usage: bench/make-shape.py SHAPE FOLDER COUNT
   huge   one folder of COUNT small files
   small  COUNT small files, 500 to a folder
   big    COUNT files of 256 MiB each
+  mixed  COUNT files of 1 to 26 KiB of text, about six to a folder in folders three levels
+         deep (55000 makes about 9,000 folders, like a system's headers and a Python library)
 """
 import os
 import sys
@@ -39,7 +41,8 @@ def deep(root, count):
 def huge(root, count):
     fd = os.open(root, os.O_RDONLY | os.O_DIRECTORY)
     for i in range(count):
-        os.close(os.open(f"{i}.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd))
+        with open(os.open(f"{i}.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd), "wb") as f:
+            f.write(b"hay\n")
     os.close(fd)
 
 
@@ -61,8 +64,19 @@ def big(root, count):
                 f.write(block)
 
 
+def mixed(root, count):
+    folders = max(1, count * 9 // 55)
+    for i in range(count):
+        f = i % folders
+        folder = os.path.join(root, f"a{f % 30}", f"b{f // 30 % 30}", f"c{f // 900}")
+        os.makedirs(folder, exist_ok=True)
+        size = 1024 + (i * 7919) % (25 * 1024)
+        with open(os.path.join(folder, f"{i}.{('h', 'py', 'c', 'txt')[i % 4]}"), "wb") as out:
+            out.write((TEXT * (size // len(TEXT) + 1))[:size])
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("wide", "deep", "huge", "small", "big"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("wide", "deep", "huge", "small", "big", "mixed"):
         sys.exit(__doc__)
     shape, root, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
     os.makedirs(root)

@@ -35,8 +35,8 @@ for shape in "${shapes[@]}"; do
   tree=$work/$shape
   python3 "$here/make-shape.py" "$shape" "$tree" "${size[$shape]}"
   echo "== $shape (${size[$shape]})"
-  "$tool" "$tree" '*' hay --subfolders --threads 1 | sed '$s/ seconds=.*//' >"$work/one"
-  "$tool" "$tree" '*' hay --subfolders | sed '$s/ seconds=.*//' >"$work/default"
+  "$tool" "$tree" '*' hay --subfolders --threads 1 | sed '$s/ seconds=.*//' >"$work/one" || true
+  "$tool" "$tree" '*' hay --subfolders | sed '$s/ seconds=.*//' >"$work/default" || true
   if ! cmp -s "$work/one" "$work/default"; then
     echo "the default thread count prints other lines than --threads 1:" >&2
     diff "$work/one" "$work/default" | head -n 20 >&2

@@ -56,7 +56,7 @@ def small(root, count):
 
 
 def big(root, count):
-    block = TEXT * (1 << 20 // len(TEXT) + 1)
+    block = TEXT * ((1 << 20) // len(TEXT) + 1)
     block = block[: 1 << 20]
     for i in range(count):
         with open(os.path.join(root, f"{i}.txt"), "wb") as f:

@@ -1,7 +1,8 @@
 // sorvane-search: runs the search button's handler on a folder given on the command line and
 // prints what the window would list, a path at a time; --stats adds the run's counters on
 // standard error. The exit status is grep's: 0 when a file was found, 1 when none was, 2 on
-// bad usage or when an error occurred, such as a folder that cannot be read or a write error.
+// bad usage or when an error occurred, such as a folder that cannot be read, a write error or a
+// search that broke off by itself (out of memory).
 #include <string>
 #include <vector>
 

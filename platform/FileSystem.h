@@ -23,8 +23,10 @@ struct FolderListing {
   unsigned long error = 0;  // for Failed: the system's error code (errno or GetLastError())
 };
 
-// Lists a folder. Paths longer than the system's limit are supported.
-FolderListing ListFolder(const std::filesystem::path& folder);
+// Lists a folder. Paths longer than the system's limit are supported. goOn, when given, is
+// asked every few hundred entries; once it answers false the listing breaks off (Failed).
+FolderListing ListFolder(const std::filesystem::path& folder,
+                         const std::function<bool()>& goOn = {});
 
 // True when a folder exists at path (a link to a folder counts).
 bool FolderExists(const std::filesystem::path& path);
@@ -70,11 +72,10 @@ inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folde
   return lookup.id;
 }
 
-// Where a FileReader's path comes from. A file that ListFolder listed as a regular file may
-// be opened without asking the system again what it is, when the system can open it so that a
-// link put in its place since is not followed (O_NOFOLLOW); a link is then opened the checked
-// way. What else could have taken its place is opened without blocking and can only be read:
-// a FIFO reads as empty, and a device node takes a privilege to make.
+// Where a FileReader's path comes from. A file that ListFolder listed as a regular file is
+// opened so that a link put in its place since is not followed (O_NOFOLLOW); a link is then
+// opened the checked way. Whatever is opened, without blocking, must be a regular file: a
+// FIFO or a device put in the file's place since is not opened.
 enum class FileOrigin { Anywhere, Listed };
 
 // Reads a file from its start in pieces. Opens regular files only; on Windows the file is

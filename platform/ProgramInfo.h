@@ -30,4 +30,7 @@ std::filesystem::path ExecutableStem();
 // Milliseconds from the system tick counter; wraps around like a 32-bit count.
 std::uint32_t TickCount();
 
+// The processors this process may run on (its affinity mask, as taskset sets it); at least 1.
+unsigned UsableProcessorCount();
+
 }  // namespace platform

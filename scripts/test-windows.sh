@@ -93,6 +93,37 @@ if [ -n "$window_tests" ]; then
   wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
   wineserver -w
 fi
+
+# The threaded run under Wine's heap checks: a worker that frees what the system freed before
+# it (per-thread storage at a thread's end) shows as a heap warning, often without a crash.
+heap_check() {  # label, executable, arguments...
+  local label=$1 exe=$2 log=$work/heap.$RANDOM.log status=0
+  shift 2
+  (cd "$work" && WINEDEBUG=warn+heap wine "$exe" "$@") >"$log" 2>&1 || status=$?
+  local warnings
+  warnings=$(grep -cE ':(warn|err):heap:' "$log" || true)
+  echo "-- $label under WINEDEBUG=warn+heap: exit $status, $warnings heap warnings"
+  if [ "$warnings" -ne 0 ] || [ $status -gt 1 ]; then
+    grep -E ':(warn|err):heap:' "$log" | head -n 5
+    tail -n 5 "$log"
+    echo "FAILED: $label under the heap checks"
+    failed=1
+  fi
+}
+walk_tests=$(printf '%s\n' "${tests[@]}" | grep '/walk_tests.exe$' || true)
+if [ -n "$walk_tests" ]; then
+  heap_check "walk_tests.exe, threaded runs" "$walk_tests" \
+    --gtest_filter='BoundedQueue*:FileAnswersBoard*:*ManyWorkers*:ReadAhead*'
+fi
+if [ -f "$build/sorvane-search.exe" ]; then
+  heap_tree=$work/heap-tree
+  for i in $(seq 20); do
+    mkdir -p "$heap_tree/$i"
+    for j in $(seq 50); do echo "needle $j" >"$heap_tree/$i/$j.txt"; done
+  done
+  heap_check "sorvane-search.exe --threads 8" "$build/sorvane-search.exe" \
+    --threads 8 --subfolders "Z:${heap_tree//\//\\}" txt needle
+fi
 if [ -f "$build/sorvane-search.exe" ]; then
   echo "-- sorvane-search.exe, as scripts run it"
   bash "$root/tests/cli/cli-test.sh" --wine "$build/sorvane-search.exe" || failed=1

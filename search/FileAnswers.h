@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "search/FileMatch.h"
 
@@ -26,14 +27,15 @@ class FileAnswers {
   virtual unsigned long ReadError() const { return 0; }
 };
 
-// The matcher itself, reading the file on the calling thread.
+// The matcher itself, reading the file on the calling thread into a buffer kept for the run.
 class MatcherAnswers : public FileAnswers {
  public:
   explicit MatcherAnswers(const TextMatcher& matcher) : matcher_(matcher) {}
   std::optional<FileMatch> FileContainsText(const SearchResult& file,
                                             const std::function<bool()>& keepGoing) override {
     platform::FileReader reader(file.nativePath, platform::FileOrigin::Listed);
-    const std::optional<FileMatch> found = matcher_.FileContainsText(reader, keepGoing);
+    const std::optional<FileMatch> found =
+        matcher_.FileContainsText(reader, keepGoing, readBuffer_);
     readError_ = reader.Error();
     return found;
   }
@@ -42,6 +44,7 @@ class MatcherAnswers : public FileAnswers {
  private:
   const TextMatcher& matcher_;
   unsigned long readError_ = 0;
+  std::vector<char> readBuffer_;
 };
 
 }  // namespace sorvane

@@ -7,12 +7,9 @@
 
 namespace sorvane {
 
-FileRules::FileRules(FileAnswers& answers, SearchState& state, SearchView& view)
-    : answers_(answers),
-      state_(state),
-      view_(view),
-      filter_(state.ExtList),
-      lastPump_(view.TickCount()) {}
+FileRules::FileRules(const ExtensionFilter& filter, FileAnswers& answers, SearchState& state,
+                     SearchView& view)
+    : filter_(filter), answers_(answers), state_(state), view_(view), lastPump_(view.TickCount()) {}
 
 bool FileRules::ScanFolder(const WalkFolder& folder,
                            const std::vector<std::filesystem::path>& files) {

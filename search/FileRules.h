@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/ExtensionFilter.h"
@@ -14,15 +15,17 @@
 namespace sorvane {
 
 // What a run does with each folder and file the walk meets, on the thread of the view: the
-// folder is counted; each file whose extension state.ExtList wants is counted, shown as the
-// current file, followed by one event pump and then tested by SearchFileText; a file that a
-// "!" element names is skipped like one whose extension is not wanted. While files that
+// folder is counted; each file that the filter wants is counted, shown as the current file,
+// followed by one event pump and then tested by SearchFileText; a file that a "!" element
+// names is skipped like one whose extension is not wanted. While files that
 // are not wanted are listed, and between two folders of the tree, events are pumped once a
 // frame by view.TickCount. Once a pump says the run stops, no further file is counted and no
 // further folder entered. A missing folder is reported by one critical message.
 class FileRules : public WalkSink {
  public:
-  FileRules(FileAnswers& answers, SearchState& state, SearchView& view);
+  // The filter must outlive the rules.
+  FileRules(const ExtensionFilter& filter, FileAnswers& answers, SearchState& state,
+            SearchView& view);
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> files) override {
     return ScanFolder(folder, files);
@@ -34,16 +37,22 @@ class FileRules : public WalkSink {
   // Counts the folder and goes through its files; false once the run stops.
   bool ScanFolder(const WalkFolder& folder, const std::vector<std::filesystem::path>& files);
 
+  // Asked while a folder is listed: pumps once a frame; false once the run stops.
+  bool ListingGoesOn() {
+    PumpIfAFramePassed();
+    return goOn_;
+  }
+
  private:
   // The pump of the listing: none while a frame has not passed since the last pump.
   void PumpIfAFramePassed();
 
+  const ExtensionFilter& filter_;
   FileAnswers& answers_;
   SearchState& state_;
   SearchView& view_;
-  const ExtensionFilter filter_;  // of state.ExtList, which a run does not change
-  std::uint32_t lastPump_;        // when the last pump of the walk returned
-  bool goOn_ = true;              // false once a pump has said the run stops
+  std::uint32_t lastPump_;  // when the last pump of the walk returned
+  bool goOn_ = true;        // false once a pump has said the run stops
 };
 
 }  // namespace sorvane

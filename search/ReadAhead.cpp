@@ -8,12 +8,15 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "search/BoundedQueue.h"
+#include "search/FileAnswersBoard.h"
 #include "search/FileRules.h"
 #include "search/WorkerPool.h"
 
@@ -21,74 +24,64 @@ namespace sorvane {
 
 namespace {
 
-// How far the planner may run ahead of the view's thread. Files are the answers still to be
-// taken; name bytes are those of the folders and listings queued as steps; listings are the
-// subfolders' listings fetched before the walk reaches them, with the bytes of their paths and
-// names. A single folder's listing passes the byte bounds when nothing else is held.
-constexpr std::size_t kMaxFilesAhead = 4096;
-constexpr std::size_t kMaxStepsAhead = 4096;
-constexpr std::size_t kMaxNameBytesAhead = std::size_t{2} << 20;
-constexpr std::size_t kMaxListingsAhead = 1024;
-constexpr std::size_t kMaxListedBytesAhead = std::size_t{2} << 20;
-// Files are queued for the view's thread in batches, which saves a lock for each, and a
-// worker takes a few at a time, which saves the workers' queue a lock for each.
-constexpr std::size_t kFileBatch = 64;
-constexpr std::size_t kFilesPerJob = 8;
+using NativeString = std::filesystem::path::string_type;
+using Clock = std::chrono::steady_clock;
 
-struct FileJob {
-  std::optional<FileMatch> found;  // written before done is set
-  unsigned long error = 0;         // the reader's, written before done is set
-  std::atomic<bool> done{false};
-  std::atomic<bool> awaited{false};  // the view's thread sleeps until done
-};
+// A wait that only a hand-over or a cancel ends; taken in turns of this length.
+constexpr std::chrono::hours kLongWait{1};
+// Steps are small and quick to replay: the view's thread is woken for a few dozen at a time,
+// or as soon as the planner is about to wait.
+constexpr std::size_t kStepsPerWake = 64;
+constexpr std::chrono::microseconds kListingSpin{50};
 
-// Files of one folder handed out together. The workers make each file's path themselves, so
-// the planner, which is alone in its work, does as little as it can for each file.
+// Files handed out together, of one folder or of several in walk order: on a tree of many
+// folders with few files each, a batch still saves the hand-overs of many files. The workers
+// make each file's path themselves, so the planner, which is alone in its work, does as little
+// as it can for each file.
 struct FileBatch {
-  FileBatch(std::filesystem::path::string_type in,
-            std::shared_ptr<const std::vector<std::filesystem::path>> listing,
-            std::vector<const std::filesystem::path*> names)
-      : folder(std::move(in)),
-        files(std::move(listing)),
-        wanted(std::move(names)),
-        jobs(std::make_unique<FileJob[]>(wanted.size())) {}
+  struct Folder {
+    NativeString path;
+    std::shared_ptr<const std::vector<std::filesystem::path>> files;  // wanted points in
+  };
+  struct Wanted {
+    std::size_t folder;
+    const std::filesystem::path* name;
+  };
+
+  void Add(const NativeString& path,
+           const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
+           const std::filesystem::path& name) {
+    if (folders.empty() || folders.back().files != files)
+      folders.push_back({path, files});
+    wanted.push_back({folders.size() - 1, &name});
+  }
+  void Seal() { jobs = std::make_unique<FileJob[]>(wanted.size()); }
 
   std::size_t Size() const { return wanted.size(); }
-  std::filesystem::path::string_type Path(std::size_t i) const {
-    return folder + wanted[i]->native();
+  NativeString Path(std::size_t i) const {
+    return folders[wanted[i].folder].path + wanted[i].name->native();
   }
 
-  std::filesystem::path::string_type folder;
-  std::shared_ptr<const std::vector<std::filesystem::path>> files;  // what wanted points into
-  std::vector<const std::filesystem::path*> wanted;
+  std::vector<Folder> folders;
+  std::vector<Wanted> wanted;
   std::unique_ptr<FileJob[]> jobs;
 };
 
 struct ListJob {
   enum class State { Queued, Taken, Done };
-  std::filesystem::path::string_type folder;
-  State state = State::Queued;  // guarded by the read-ahead's mutex, as are the three below
-  bool failed = false;          // the listing threw; the planner lists the folder again
-  FolderVisit visit;
+  NativeString folder;
+  // Guarded by the read-ahead's mutex.
+  State state = State::Queued;
   std::size_t bytes = 0;  // what the job holds: its path, and its listing once done
+  // Written by the worker before it queues the job as listed, read by the planner after.
+  FolderVisit visit;
+  // The planner's own: it has taken the job from the queue of those listed.
+  bool arrived = false;
 };
 
 struct QueuedStep {
   WalkStep step;
-  std::size_t nameBytes;
 };
-
-// Most answers come within a few microseconds of being asked for: waiting that long costs less
-// than going to sleep and being woken, which costs the worker a system call too.
-bool SpinUntilDone(const FileJob& job) {
-  constexpr auto kSpin = std::chrono::microseconds(50);
-  const auto until = std::chrono::steady_clock::now() + kSpin;
-  do {
-    if (job.done)
-      return true;
-  } while (std::chrono::steady_clock::now() < until);
-  return false;
-}
 
 std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
   constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
@@ -101,7 +94,7 @@ std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesyste
 
 using platform::FolderIdHash;
 
-std::size_t PathBytes(const std::filesystem::path::string_type& path) {
+std::size_t PathBytes(const NativeString& path) {
   return path.size() * sizeof(std::filesystem::path::value_type);
 }
 
@@ -115,279 +108,304 @@ std::size_t ListingBytes(const FolderVisit& visit) {
   return bytes;
 }
 
+ReadAheadLimits Usable(ReadAheadLimits limits) {
+  limits.filesPerBatch = std::max<std::size_t>(limits.filesPerBatch, 1);
+  limits.filesPerJob = std::clamp<std::size_t>(limits.filesPerJob, 1, kMaxFilesPerJob);
+  limits.listings = std::max<std::size_t>(limits.listings, 1);
+  return limits;
+}
+
 }  // namespace
 
 struct ReadAheadState {
-  // What the planner waits for: room for more answers or more steps, made by the view's
-  // thread as it takes them. It is woken once half the room is free, not at every one taken.
-  enum class Room { None, Files, Steps };
+  ReadAheadState(const TextMatcher& m, std::shared_ptr<const ExtensionFilter> f,
+                 const WorkerSettings& s)
+      : matcher(m),
+        filter(std::move(f)),
+        settings(s),
+        limits(Usable(s.limits)),
+        steps({limits.steps, limits.stepBytes, kStepsPerWake}),
+        answers({limits.files, limits.files}),
+        // Never full: no more jobs are out than the listings bound lets the planner hand out.
+        listed({limits.listings, limits.listings}) {}
 
-  ReadAheadState(const TextMatcher& m, std::vector<std::u16string> list, const WorkerSettings& s)
-      : matcher(m), filter(std::move(list)), settings(s) {}
-
-  const TextMatcher& matcher;
-  const ExtensionFilter filter;
+  // A copy of the matcher, which shares its search: a thread that outlives the run still has it.
+  const TextMatcher matcher;
+  const std::shared_ptr<const ExtensionFilter> filter;
   const WorkerSettings settings;
+  const ReadAheadLimits limits;
+  bool listAhead = false;  // set before the threads start: a tree's walk, not one folder's
+
+  // The hand-overs: steps and answers from the planner to the view's thread, listings from
+  // the workers to the planner, each file's answer from a worker to the view's thread.
+  BoundedQueue<QueuedStep> steps;
+  BoundedQueue<std::shared_ptr<const FileBatch>> answers;
+  BoundedQueue<std::shared_ptr<ListJob>> listed;
+  FileAnswersBoard board;
+
+  std::atomic<bool> cancelled{false};
+  std::atomic<ReadAheadFailure> failure{ReadAheadFailure::None};
 
   std::mutex mutex;
-  std::condition_variable stepOrAnswer;      // the view's thread waits here
-  std::condition_variable room;              // the planner waits here for room ahead
-  std::condition_variable listed;            // the planner waits here for a listing fetched ahead
-  std::atomic<bool> cancelled{false};        // written under the mutex, read anywhere
-  std::atomic<bool> viewAwaitsQueue{false};  // the view's thread sleeps until something is queued
-  Room plannerAwaits = Room::None;
-  bool plannerDone = false;
-  std::deque<QueuedStep> steps;
-  std::size_t stepBytes = 0;
-  std::deque<std::shared_ptr<const FileBatch>> answers;  // handed to workers, not taken yet
-  std::size_t filesAhead = 0;                            // the answers of those batches
-  std::size_t listedBytes = 0;                           // of listings fetched ahead, not yet taken
-  std::unordered_map<std::filesystem::path::string_type, std::shared_ptr<ListJob>> listings;
-  std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // their subfolders handed out
+  std::condition_variable plannerEnd;  // the end of a run waits here for the planner
+  // Guarded by mutex, as are the ListJobs' state and bytes.
+  bool plannerEnded = false;
+  std::size_t listedBytes = 0;  // of listings asked for ahead, not yet taken
+  std::unordered_map<NativeString, std::shared_ptr<ListJob>> listings;
+  std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // subfolders handed out
 
-  // The view's thread takes the steps and the answers' batches a queue at a time, and then
-  // goes through them without the lock, which the planner and the workers also need.
+  // The view's thread's own: the steps and the answers' batches taken a queue at a time, gone
+  // through without a lock.
   std::deque<QueuedStep> viewSteps;
-  std::shared_ptr<const FileBatch> viewBatch;
-  std::size_t viewNext = 0;  // the next answer of viewBatch
+  std::deque<std::shared_ptr<const FileBatch>> viewBatches;
+  std::size_t viewNext = 0;  // the next answer of viewBatches.front()
 
+  // The thread that owns the read-ahead's: started by Start, joined or let go at the end.
   std::thread planner;
-  std::unique_ptr<WorkerPool> pool;  // last: its threads end before the rest goes
+  std::unique_ptr<WorkerPool> pool;
 
-  // Matches the files [first, end) of a batch, at most kFilesPerJob.
-  void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end);
-  void RunFileJob(const FileBatch& batch, std::size_t i, platform::FileReader* reader);
-  void RunListJob(ListJob& job);
+  // Matches the files [first, end) of a batch, at most limits.filesPerJob.
+  void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
+                   std::vector<char>& readBuffer);
+  std::optional<FileMatch> Match(platform::FileReader* reader, std::vector<char>& readBuffer);
+  void RunListJob(const std::shared_ptr<ListJob>& job);
+  void ListJobOf(const std::shared_ptr<ListJob>& jobOwned);
   // Lists a folder on this thread and hands out its subfolders' listings.
-  FolderVisit ListHere(const std::filesystem::path::string_type& folder);
+  FolderVisit ListHere(const NativeString& folder);
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
   // made first, as far as the budget allows; each real folder's once.
-  void ListAhead(const std::filesystem::path::string_type& folder, const FolderVisit& visit);
+  void ListAhead(const NativeString& folder, const FolderVisit& visit);
   void Plan(const WalkFolder& start, bool subfolders);
+  void Fail(ReadAheadFailure why);
   void Cancel();
-
-  bool RoomForFiles() const { return filesAhead <= kMaxFilesAhead / 2; }
-  bool RoomForSteps() const {
-    return steps.size() <= kMaxStepsAhead / 2 && stepBytes <= kMaxNameBytesAhead / 2;
-  }
-  // The planner waits under lock for room of the kind; false once cancelled.
-  bool AwaitRoom(std::unique_lock<std::mutex>& lock, Room kind);
-  // The view's thread took a step or an answer, under lock.
-  void TookOne();
-  // Wakes the view's thread if it sleeps until this; called without the lock. The view's
-  // thread sets the flag before it tests what it waits for, and the others make that true
-  // before they read the flag, so one of the two always sees what the other did.
-  void WakeView(const std::atomic<bool>& sleeps);
-  // The view's thread waits under lock until ready(), with sleeps set while it sleeps, pumping
-  // once a frame; false once keepGoing said stop.
-  template <typename Ready>
-  bool WaitPumping(std::unique_lock<std::mutex>& lock, Ready ready, std::atomic<bool>& sleeps,
-                   const std::function<bool()>& keepGoing);
+  // Waits until the planner and the workers have ended or the deadline has passed, pumping
+  // once a frame; true when they all ended.
+  bool AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump);
+  void JoinOrLetGo(bool ended);
 };
 
 namespace {
 
-// The planner's folders: listings fetched ahead by the workers where there is one, else made
-// by the planner itself. Whoever lists a folder hands out its subfolders' listings.
-class Prefetcher : public FolderSource {
- public:
-  explicit Prefetcher(ReadAheadState& state) : s_(state) {}
-
-  FolderVisit Visit(const WalkFolder& folder) override {
-    if (s_.cancelled)
-      return {};
-    std::unique_lock lock(s_.mutex);
-    const auto it = s_.listings.find(folder.native);
-    std::shared_ptr<ListJob> job;
-    if (it != s_.listings.end()) {
-      job = std::move(it->second);
-      s_.listings.erase(it);
-    }
-    if (!job || job->state == ListJob::State::Queued) {
-      if (job) {
-        job->state = ListJob::State::Taken;
-        s_.listedBytes -= job->bytes;
-      }
-      lock.unlock();
-      return s_.ListHere(folder.native);
-    }
-    s_.listed.wait(lock, [&] { return job->state == ListJob::State::Done || s_.cancelled; });
-    if (job->state != ListJob::State::Done)
-      return {};
-    s_.listedBytes -= job->bytes;
-    if (job->failed) {
-      lock.unlock();
-      return s_.ListHere(folder.native);
-    }
-    return std::move(job->visit);
-  }
-
- private:
-  ReadAheadState& s_;
-};
-
 // The planner's sink: queues each step for the view's thread and hands the files that pass
-// the filter to the workers, waiting while the read-ahead is full.
+// the filter to the workers in batches, waiting while the read-ahead is full. A batch not full
+// yet is handed out before the planner waits for anything, so the view's thread never waits
+// on files held back.
 class Recorder : public WalkSink {
  public:
   explicit Recorder(ReadAheadState& state) : s_(state) {}
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
     auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    if (!Push(WalkStep{WalkStep::Kind::Enter, folder, files}, NameBytes(folder, *files)))
+    const std::size_t bytes = NameBytes(folder, *files);
+    if (!Push({WalkStep{WalkStep::Kind::Enter, folder, files}}, bytes))
       return false;
-    std::vector<const std::filesystem::path*> wanted;
     for (const std::filesystem::path& name : *files) {
-      if (!s_.filter.WantsListedFile(name))
+      if (!s_.filter->WantsListedFile(name))
         continue;
-      wanted.push_back(&name);
-      if (wanted.size() == kFileBatch && !Hand(folder, files, wanted))
+      if (!pending_)
+        pending_ = std::make_shared<FileBatch>();
+      pending_->Add(folder.native, files, name);
+      if (pending_->Size() == s_.limits.filesPerBatch && !HandOut())
         return false;
     }
-    return Hand(folder, files, wanted) && !s_.cancelled;
+    return !s_.cancelled;
   }
 
   void FolderMissing(const WalkFolder& folder) override {
-    Push(WalkStep{WalkStep::Kind::Missing, folder, nullptr}, NameBytes(folder, {}));
+    Push({WalkStep{WalkStep::Kind::Missing, folder, nullptr}}, NameBytes(folder, {}));
   }
 
   void FolderUnreadable(const WalkFolder& folder, unsigned long error) override {
-    Push(WalkStep{WalkStep::Kind::Unreadable, folder, nullptr, error}, NameBytes(folder, {}));
+    Push({WalkStep{WalkStep::Kind::Unreadable, folder, nullptr, error}}, NameBytes(folder, {}));
   }
 
-  bool BetweenFolders() override { return Push(WalkStep{}, sizeof(WalkStep)); }
+  bool BetweenFolders() override { return Push({WalkStep{}}, sizeof(WalkStep)); }
 
- private:
-  bool Push(WalkStep step, std::size_t nameBytes) {
-    {
-      std::unique_lock lock(s_.mutex);
-      const bool full = s_.steps.size() >= kMaxStepsAhead ||
-                        (!s_.steps.empty() && s_.stepBytes + nameBytes > kMaxNameBytesAhead);
-      if ((full && !s_.AwaitRoom(lock, ReadAheadState::Room::Steps)) || s_.cancelled)
-        return false;
-      s_.steps.push_back({std::move(step), nameBytes});
-      s_.stepBytes += nameBytes;
-    }
-    s_.WakeView(s_.viewAwaitsQueue);
-    return true;
-  }
-
-  // Queues the files' answers for the view's thread, then hands the files to the workers.
-  bool Hand(const WalkFolder& folder,
-            const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
-            std::vector<const std::filesystem::path*>& names) {
-    if (names.empty())
+  // Queues the answers of the files held back for the view's thread, then hands the files to
+  // the workers.
+  bool HandOut() {
+    if (!pending_)
       return true;
-    auto batch = std::make_shared<const FileBatch>(folder.native, files, std::move(names));
-    names.clear();
-    {
-      std::unique_lock lock(s_.mutex);
-      const bool full = s_.filesAhead + batch->Size() > kMaxFilesAhead;
-      if ((full && !s_.AwaitRoom(lock, ReadAheadState::Room::Files)) || s_.cancelled)
-        return false;
-      s_.answers.push_back(batch);
-      s_.filesAhead += batch->Size();
-    }
-    s_.WakeView(s_.viewAwaitsQueue);
+    std::shared_ptr<FileBatch> batch = std::move(pending_);
+    pending_.reset();
+    batch->Seal();
     std::vector<WorkerPool::Job> jobs;
-    for (std::size_t first = 0; first < batch->Size(); first += kFilesPerJob) {
-      const std::size_t end = std::min(first + kFilesPerJob, batch->Size());
-      jobs.emplace_back([&s = s_, batch, first, end] { s.RunFileJobs(*batch, first, end); });
+    const std::size_t perJob = s_.limits.filesPerJob;
+    for (std::size_t first = 0; first < batch->Size(); first += perJob) {
+      const std::size_t end = std::min(first + perJob, batch->Size());
+      jobs.emplace_back([&s = s_, batch, first, end](std::vector<char>& readBuffer) {
+        s.RunFileJobs(*batch, first, end, readBuffer);
+      });
     }
+    const std::size_t size = batch->Size();
+    if (!s_.answers.Push(std::move(batch), size, [this] { s_.steps.Hurry(); }))
+      return false;
     s_.pool->SubmitAll(std::move(jobs), false);
     return true;
   }
 
+  // Hands out all held back before the planner waits for anything but room for steps.
+  void BeforeWaiting() {
+    HandOut();
+    s_.steps.Hurry();
+  }
+
+ private:
+  bool Push(QueuedStep step, std::size_t bytes) {
+    return s_.steps.Push(std::move(step), bytes, [this] { HandOut(); });
+  }
+
   ReadAheadState& s_;
+  std::shared_ptr<FileBatch> pending_;  // files held back, not handed out yet
+};
+
+// The planner's folders: listings fetched ahead by the workers where there is one, else made
+// by the planner itself. Whoever lists a folder hands out its subfolders' listings. Before the
+// planner lists a folder itself or waits for a listing, it hands out the files it holds back.
+class Prefetcher : public FolderSource {
+ public:
+  Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
+
+  FolderVisit Visit(const WalkFolder& folder) override {
+    if (s_.cancelled)
+      return {};
+    std::shared_ptr<ListJob> job;
+    {
+      const std::lock_guard lock(s_.mutex);
+      const auto it = s_.listings.find(folder.native);
+      if (it != s_.listings.end()) {
+        job = std::move(it->second);
+        s_.listings.erase(it);
+      }
+      if (job && job->state == ListJob::State::Queued) {
+        job->state = ListJob::State::Taken;  // the worker that gets to it leaves it
+        s_.listedBytes -= job->bytes;
+        job.reset();
+      }
+    }
+    if (!job) {
+      recorder_.BeforeWaiting();
+      return s_.ListHere(folder.native);
+    }
+    // A listing under way mostly takes a few microseconds more: the planner, which is not the
+    // view's thread, looks again for that long before it hands out what it holds back and
+    // sleeps, since sleeping and being woken would cost the planner and the worker more.
+    const auto lookUntil = Clock::now() + kListingSpin;
+    while (!job->arrived) {
+      std::deque<std::shared_ptr<ListJob>> arrived;
+      auto taken = s_.listed.TakeAll(arrived, std::chrono::milliseconds(0));
+      if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::TimedOut) {
+        if (Clock::now() < lookUntil) {
+          std::this_thread::yield();
+          continue;
+        }
+        recorder_.BeforeWaiting();
+        taken = s_.listed.TakeAll(arrived, kLongWait);
+      }
+      if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::Ended)
+        return {};
+      for (const std::shared_ptr<ListJob>& listedJob : arrived)
+        listedJob->arrived = true;
+    }
+    {
+      const std::lock_guard lock(s_.mutex);
+      s_.listedBytes -= job->bytes;
+    }
+    return std::move(job->visit);
+  }
+
+ private:
+  ReadAheadState& s_;
+  Recorder& recorder_;
 };
 
 }  // namespace
 
-void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end) {
-  // All opened and told they are to be read before the first is: out of the page cache that
-  // has the disk fetch the job's files together.
-  std::array<std::optional<platform::FileReader>, kFilesPerJob> readers;
-  for (std::size_t i = first; i < end && !cancelled; ++i) {
-    try {
+void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
+                                 std::vector<char>& readBuffer) {
+  std::size_t answered = first;
+  try {
+    // All opened and told they are to be read before the first is: out of the page cache that
+    // has the disk fetch the job's files together.
+    std::array<std::optional<platform::FileReader>, kMaxFilesPerJob> readers;
+    for (std::size_t i = first; i < end && !cancelled; ++i) {
       readers[i - first].emplace(std::filesystem::path(batch.Path(i)),
                                  platform::FileOrigin::Listed);
       readers[i - first]->WillRead();
-    } catch (...) {
-      // Out of memory for the path: matched as a file that cannot be opened.
     }
-  }
-  for (std::size_t i = first; i < end; ++i) {
-    std::optional<platform::FileReader>& reader = readers[i - first];
-    RunFileJob(batch, i, reader ? &*reader : nullptr);
-    reader.reset();
+    for (; answered < end; ++answered) {
+      std::optional<platform::FileReader>& reader = readers[answered - first];
+      const std::optional<FileMatch> found = Match(reader ? &*reader : nullptr, readBuffer);
+      board.Answer(batch.jobs[answered], found, reader && !cancelled ? reader->Error() : 0);
+      reader.reset();
+    }
+  } catch (const std::bad_alloc&) {
+    Fail(ReadAheadFailure::OutOfMemory);
+  } catch (...) {
+    Fail(ReadAheadFailure::Other);
   }
 }
 
-void ReadAheadState::RunFileJob(const FileBatch& batch, std::size_t i,
-                                platform::FileReader* reader) {
-  FileJob& job = batch.jobs[i];
-  std::optional<FileMatch> found;
-  if (reader && !cancelled) {
-    try {
-      found = matcher.FileContainsText(*reader, [this] { return !cancelled; });
-    } catch (...) {
-      // Like a file that cannot be read: it does not match.
-    }
-    job.error = cancelled ? 0 : reader->Error();
-  }
-  job.found = found;
-  job.done = true;
-  WakeView(job.awaited);
+std::optional<FileMatch> ReadAheadState::Match(platform::FileReader* reader,
+                                               std::vector<char>& readBuffer) {
+  if (!reader || cancelled)
+    return std::nullopt;
+  return matcher.FileContainsText(
+      *reader, [this] { return !cancelled; }, readBuffer);
 }
 
-void ReadAheadState::RunListJob(ListJob& job) {
+void ReadAheadState::RunListJob(const std::shared_ptr<ListJob>& job) {
+  try {
+    ListJobOf(job);
+  } catch (const std::bad_alloc&) {
+    Fail(ReadAheadFailure::OutOfMemory);
+  } catch (...) {
+    Fail(ReadAheadFailure::Other);
+  }
+}
+
+void ReadAheadState::ListJobOf(const std::shared_ptr<ListJob>& jobOwned) {
+  ListJob& job = *jobOwned;
   {
     const std::lock_guard lock(mutex);
     // Past the budget the listing waits for the planner, which makes it when it gets there.
-    if (job.state != ListJob::State::Queued || cancelled || listedBytes >= kMaxListedBytesAhead)
+    if (job.state != ListJob::State::Queued || cancelled || listedBytes >= limits.listedBytes)
       return;
     job.state = ListJob::State::Taken;
   }
-  FolderVisit visit;
-  bool failed = false;
-  try {
-    visit = settings.visitFolder(job.folder);
-  } catch (...) {
-    failed = true;
-  }
+  FolderVisit visit =
+      VisitOrFail(settings.visitFolder, job.folder, [this] { return !cancelled.load(); });
   ListAhead(job.folder, visit);
+  const std::size_t bytes = ListingBytes(visit);
+  job.visit = std::move(visit);
   {
     const std::lock_guard lock(mutex);
-    job.failed = failed;
     job.state = ListJob::State::Done;
-    const std::size_t bytes = ListingBytes(visit);
     job.bytes += bytes;
     listedBytes += bytes;
-    job.visit = std::move(visit);
   }
-  listed.notify_one();
+  listed.Push(jobOwned, 1);
 }
 
-FolderVisit ReadAheadState::ListHere(const std::filesystem::path::string_type& folder) {
-  FolderVisit visit = settings.visitFolder(folder);
+FolderVisit ReadAheadState::ListHere(const NativeString& folder) {
+  FolderVisit visit =
+      VisitOrFail(settings.visitFolder, folder, [this] { return !cancelled.load(); });
   ListAhead(folder, visit);
   return visit;
 }
 
-void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
-                               const FolderVisit& visit) {
-  if (visit.lookup.result != platform::FolderLookup::Result::Found)
+void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& visit) {
+  if (!listAhead || visit.lookup.result != platform::FolderLookup::Result::Found)
     return;
-  const std::vector<std::filesystem::path>& names = visit.listing.subfolders;
   std::vector<std::shared_ptr<ListJob>> jobs;
   {
     const std::lock_guard lock(mutex);
     if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
-    for (const std::filesystem::path& name : names) {
-      if (filter.SkipsFolder(name))
+    for (const std::filesystem::path& name : visit.listing.subfolders) {
+      if (filter->SkipsFolder(name))
         continue;
-      if (listings.size() >= kMaxListingsAhead || listedBytes >= kMaxListedBytesAhead)
+      if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
         break;
       auto job = std::make_shared<ListJob>();
       job->folder = folder + name.native() + std::filesystem::path::preferred_separator;
@@ -403,112 +421,117 @@ void ReadAheadState::ListAhead(const std::filesystem::path::string_type& folder,
   std::vector<WorkerPool::Job> work;
   work.reserve(jobs.size());
   for (auto job = jobs.rbegin(); job != jobs.rend(); ++job)
-    work.emplace_back([this, job = *job] { RunListJob(*job); });
+    work.emplace_back([this, job = *job](std::vector<char>&) { RunListJob(job); });
   pool->SubmitAll(std::move(work), true);
 }
 
 void ReadAheadState::Plan(const WalkFolder& start, bool subfolders) {
   try {
-    Prefetcher source(*this);
     Recorder sink(*this);
+    Prefetcher source(*this, sink);
     if (subfolders)
-      WalkTree(start, filter, source, sink);
+      WalkTree(start, *filter, source, sink);
     else
       WalkOneFolder(start, source, sink);
+    sink.HandOut();
+  } catch (const std::bad_alloc&) {
+    Fail(ReadAheadFailure::OutOfMemory);
   } catch (...) {
-    // Out of memory: the walk ends here, as it would at a stop.
+    Fail(ReadAheadFailure::Other);
   }
-  {
-    const std::lock_guard lock(mutex);
-    plannerDone = true;
-  }
-  WakeView(viewAwaitsQueue);
+  steps.Close();
+  answers.Close();
+  const std::lock_guard lock(mutex);
+  plannerEnded = true;
+  plannerEnd.notify_all();
+}
+
+void ReadAheadState::Fail(ReadAheadFailure why) {
+  ReadAheadFailure none = ReadAheadFailure::None;
+  failure.compare_exchange_strong(none, why);
+  Cancel();
 }
 
 void ReadAheadState::Cancel() {
-  {
-    const std::lock_guard lock(mutex);
-    cancelled = true;
-  }
-  room.notify_all();
-  listed.notify_all();
-  stepOrAnswer.notify_all();
+  cancelled = true;
+  steps.Cancel();
+  answers.Cancel();
+  listed.Cancel();
+  board.End();
   if (pool)
     pool->Cancel();
 }
 
-bool ReadAheadState::AwaitRoom(std::unique_lock<std::mutex>& lock, Room kind) {
-  plannerAwaits = kind;
-  room.wait(lock,
-            [&] { return cancelled || (kind == Room::Files ? RoomForFiles() : RoomForSteps()); });
-  plannerAwaits = Room::None;
-  return !cancelled;
-}
-
-void ReadAheadState::TookOne() {
-  if ((plannerAwaits == Room::Files && RoomForFiles()) ||
-      (plannerAwaits == Room::Steps && RoomForSteps()))
-    room.notify_one();
-}
-
-void ReadAheadState::WakeView(const std::atomic<bool>& sleeps) {
-  if (sleeps) {
-    const std::lock_guard lock(mutex);
-    stepOrAnswer.notify_one();
-  }
-}
-
-template <typename Ready>
-bool ReadAheadState::WaitPumping(std::unique_lock<std::mutex>& lock, Ready ready,
-                                 std::atomic<bool>& sleeps,
-                                 const std::function<bool()>& keepGoing) {
+bool ReadAheadState::AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump) {
   for (;;) {
-    sleeps = true;
-    const bool got = stepOrAnswer.wait_for(lock, settings.frame, ready);
-    sleeps = false;
-    if (got)
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto wait = std::clamp(left, std::chrono::milliseconds(0), settings.frame);
+    bool plannerDone;
+    {
+      std::unique_lock lock(mutex);
+      plannerDone = plannerEnd.wait_for(lock, wait, [this] { return plannerEnded; });
+    }
+    if (plannerDone && (!pool || pool->WaitUntilEnded(wait)))
       return true;
-    lock.unlock();
-    const bool goOn = keepGoing();
-    lock.lock();
-    if (!goOn)
+    if (Clock::now() >= deadline)
       return false;
+    if (pump)
+      (void)pump();
   }
 }
 
-ReadAhead::ReadAhead(const TextMatcher& matcher, std::vector<std::u16string> extList,
+void ReadAheadState::JoinOrLetGo(bool ended) {
+  if (planner.joinable()) {
+    if (ended)
+      planner.join();
+    else
+      planner.detach();
+  }
+  if (pool)
+    pool->JoinOrDetach();
+}
+
+ReadAhead::ReadAhead(const TextMatcher& matcher, std::shared_ptr<const ExtensionFilter> filter,
                      const WorkerSettings& settings)
-    : shared_(std::make_unique<ReadAheadState>(matcher, std::move(extList), settings)) {}
+    : shared_(std::make_shared<ReadAheadState>(matcher, std::move(filter), settings)) {}
 
 ReadAhead::~ReadAhead() {
-  shared_->Cancel();
-  if (shared_->planner.joinable())
-    shared_->planner.join();
+  ReadAheadState& s = *shared_;
+  s.Cancel();
+  s.JoinOrLetGo(s.AwaitEnd(Clock::now() + s.settings.endWait, {}));
 }
 
 bool ReadAhead::Start(const WalkFolder& start, bool subfolders) {
   ReadAheadState& s = *shared_;
-  s.pool = std::make_unique<WorkerPool>(WorkerThreadCount(s.settings));
-  if (s.pool->Size() == 0)
-    return false;
-  try {
-    s.planner = std::thread([&s, start, subfolders] { s.Plan(start, subfolders); });
-  } catch (const std::system_error&) {
-    return false;
+  s.listAhead = subfolders;
+  s.pool = std::make_unique<WorkerPool>(WorkerThreadCount(s.settings), shared_);
+  if (s.pool->Size() != 0) {
+    try {
+      s.planner =
+          std::thread([keep = shared_, start, subfolders] { keep->Plan(start, subfolders); });
+      return true;
+    } catch (const std::system_error&) {
+    }
   }
-  return true;
+  const std::lock_guard lock(s.mutex);
+  s.plannerEnded = true;  // none to wait for
+  return false;
 }
 
 std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  if (s.viewSteps.empty()) {
-    std::unique_lock lock(s.mutex);
-    const auto ready = [&s] { return !s.steps.empty() || s.plannerDone; };
-    if (!s.WaitPumping(lock, ready, s.viewAwaitsQueue, keepGoing) || s.steps.empty())
-      return std::nullopt;
-    s.viewSteps.swap(s.steps);
-    s.stepBytes = 0;
-    s.TookOne();
+  while (s.viewSteps.empty()) {
+    switch (s.steps.TakeAll(s.viewSteps, s.settings.frame)) {
+      case BoundedQueue<QueuedStep>::Taken::Some:
+        break;
+      case BoundedQueue<QueuedStep>::Taken::TimedOut:
+        if (!keepGoing())
+          return std::nullopt;
+        break;
+      case BoundedQueue<QueuedStep>::Taken::Ended:
+        return std::nullopt;
+    }
   }
   WalkStep step = std::move(s.viewSteps.front().step);
   s.viewSteps.pop_front();
@@ -519,48 +542,49 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
                                                      const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   readError_ = 0;
-  if (!s.viewBatch || s.viewNext == s.viewBatch->Size()) {
-    s.viewBatch.reset();
-    std::unique_lock lock(s.mutex);
-    const auto queued = [&s] { return !s.answers.empty() || s.plannerDone; };
-    if (!s.WaitPumping(lock, queued, s.viewAwaitsQueue, keepGoing) || s.answers.empty())
-      return std::nullopt;
-    s.viewBatch = std::move(s.answers.front());
-    s.answers.pop_front();
+  if (!s.viewBatches.empty() && s.viewNext == s.viewBatches.front()->Size()) {
+    s.viewBatches.pop_front();
     s.viewNext = 0;
-    s.filesAhead -= s.viewBatch->Size();
-    s.TookOne();
   }
+  while (s.viewBatches.empty()) {
+    const auto taken = s.answers.TakeAll(s.viewBatches, s.settings.frame);
+    if (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::Ended ||
+        (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::TimedOut &&
+         !keepGoing())) {
+      if (s.failure != ReadAheadFailure::None)
+        (void)keepGoing();
+      return std::nullopt;
+    }
+  }
+  const FileBatch& batch = *s.viewBatches.front();
   const std::size_t i = s.viewNext++;
-  assert(s.viewBatch->Path(i) == file.nativePath.native());
+  assert(batch.Path(i) == file.nativePath.native());
   (void)file;
-  FileJob& job = s.viewBatch->jobs[i];
-  if (!SpinUntilDone(job)) {
-    std::unique_lock lock(s.mutex);
-    const auto answered = [&job] { return job.done.load(); };
-    if (!s.WaitPumping(lock, answered, job.awaited, keepGoing))
+  const std::size_t perJob = s.limits.filesPerJob;
+  const std::size_t last = std::min((i / perJob + 1) * perJob, batch.Size()) - 1;
+  for (;;) {
+    if (const auto answer = s.board.Await(batch.jobs[i], batch.jobs[last], s.settings.frame)) {
+      if (s.failure != ReadAheadFailure::None) {
+        (void)keepGoing();
+        return std::nullopt;
+      }
+      readError_ = batch.jobs[i].error;
+      return *answer;
+    }
+    if (!keepGoing())
       return std::nullopt;
   }
-  readError_ = job.error;
-  return job.found;
 }
 
 void ReadAhead::Finish(const std::function<bool()>& pump) {
   ReadAheadState& s = *shared_;
   s.Cancel();
-  {
-    std::unique_lock lock(s.mutex);
-    // A stop has been seen already: the pumps keep the window alive, whatever they answer.
-    const auto keepWaiting = [&pump] {
-      (void)pump();
-      return true;
-    };
-    s.WaitPumping(
-        lock, [&s] { return s.plannerDone; }, s.viewAwaitsQueue, keepWaiting);
-  }
-  while (!s.pool->WaitUntilEnded(s.settings.frame))
-    (void)pump();
-  s.planner.join();
+  // A stop has been seen already: the pumps keep the window alive, whatever they answer.
+  s.JoinOrLetGo(s.AwaitEnd(Clock::now() + s.settings.endWait, pump));
+}
+
+ReadAheadFailure ReadAhead::Failure() const {
+  return shared_->failure;
 }
 
 }  // namespace sorvane

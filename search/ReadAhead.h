@@ -14,6 +14,8 @@
 
 namespace sorvane {
 
+class ExtensionFilter;
+
 // One step of the walk as the read-ahead found it, to be replayed through FileRules: a folder
 // entered with the files it holds, a folder found missing or unreadable, or the pause between
 // two folders.
@@ -25,17 +27,20 @@ struct WalkStep {
   unsigned long error = 0;                                          // for Unreadable
 };
 
+// Why a threaded run broke off by itself.
+enum class ReadAheadFailure { None, OutOfMemory, Other };
+
 // The threaded run's disk work. A planner thread walks the tree in the walk's order, with the
 // folders' listings fetched ahead by worker threads, and hands each file that passes the
 // filter to a worker to be matched. The thread of the view takes the steps and the answers in
 // that same order and never touches the disk itself; while an answer is not there yet it
 // waits one frame at a time and pumps events in between, through the keepGoing it passes.
-// What is held ahead is bounded in files, folders and listed names, and each worker reads in
-// the matcher's chunks, so a run costs bounded memory whatever the tree.
+// What is held ahead is bounded (settings.limits), and each worker reads in the matcher's
+// chunks, so a run costs bounded memory whatever the tree. The threads keep what they use
+// alive themselves, so that one stuck in the system cannot hold up the end of the run.
 class ReadAhead : public FileAnswers {
  public:
-  // The matcher must outlive the read-ahead.
-  ReadAhead(const TextMatcher& matcher, std::vector<std::u16string> extList,
+  ReadAhead(const TextMatcher& matcher, std::shared_ptr<const ExtensionFilter> filter,
             const WorkerSettings& settings);
   ~ReadAhead() override;  // stops as Finish does, without pumping
   ReadAhead(const ReadAhead&) = delete;
@@ -44,20 +49,24 @@ class ReadAhead : public FileAnswers {
   // Starts the planner and the workers at start; false when the system gives no threads.
   bool Start(const WalkFolder& start, bool subfolders);
 
-  // The walk's next step; nothing once the walk has ended or keepGoing has said stop.
+  // The walk's next step; nothing once the walk has ended, failed, or keepGoing has said stop.
   std::optional<WalkStep> NextStep(const std::function<bool()>& keepGoing);
 
-  // The answer for the next file that passed the filter, which must be file.
+  // The answer for the next file that passed the filter, which must be file. Once the run has
+  // failed, keepGoing is asked once more, to let the view stop the run, and nothing is found.
   std::optional<FileMatch> FileContainsText(const SearchResult& file,
                                             const std::function<bool()>& keepGoing) override;
   unsigned long ReadError() const override { return readError_; }
 
-  // Tells every thread to stop and waits for them, pumping once a frame while it waits.
-  // Nothing read ahead is handed out afterwards.
+  // Tells every thread to stop and waits for them at most settings.endWait, pumping once a
+  // frame meanwhile. Nothing read ahead is handed out afterwards.
   void Finish(const std::function<bool()>& pump);
 
+  // Why the run broke off by itself, if it did; asked after Finish.
+  ReadAheadFailure Failure() const;
+
  private:
-  std::unique_ptr<struct ReadAheadState> shared_;
+  std::shared_ptr<struct ReadAheadState> shared_;
   unsigned long readError_ = 0;  // of the last answer
 };
 

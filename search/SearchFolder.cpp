@@ -1,5 +1,7 @@
 #include "search/SearchFolder.h"
 
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,36 +16,73 @@ namespace sorvane {
 
 namespace {
 
-// The folders of the system, listed on the calling thread.
+constexpr char16_t kOutOfMemoryText[] = u"内存不足，查找已中断！";
+constexpr char16_t kFailureText[] = u"查找出错，已中断！";
+
+// The folders of the system, listed on the calling thread; a long listing pumps once a frame
+// through the rules, and breaks off at a stop.
 class InlineFolders : public FolderSource {
  public:
-  explicit InlineFolders(const FolderVisitor& visit) : visit_(visit) {}
-  FolderVisit Visit(const WalkFolder& folder) override { return visit_(folder.native); }
+  InlineFolders(const FolderVisitor& visit, FileRules& rules) : visit_(visit), rules_(rules) {}
+  FolderVisit Visit(const WalkFolder& folder) override {
+    return VisitOrFail(visit_, folder.native, [this] { return rules_.ListingGoesOn(); });
+  }
 
  private:
   const FolderVisitor& visit_;
+  FileRules& rules_;
 };
 
 void WalkOnThisThread(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
-                      SearchState& state, SearchView& view, const WorkerSettings& workers) {
-  InlineFolders source(workers.visitFolder);
+                      const ExtensionFilter& filter, SearchState& state, SearchView& view,
+                      const WorkerSettings& workers) {
   MatcherAnswers answers(matcher);
-  FileRules rules(answers, state, view);
+  FileRules rules(filter, answers, state, view);
+  InlineFolders source(workers.visitFolder, rules);
   if (subfolders)
-    WalkTree(start, ExtensionFilter(state.ExtList), source, rules);
+    WalkTree(start, filter, source, rules);
   else
     WalkOneFolder(start, source, rules);
 }
 
-// Replays the read-ahead's steps through the same rules. False when no worker thread could
-// be started, before anything was shown.
-bool ReplayReadAhead(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
-                     SearchState& state, SearchView& view, const WorkerSettings& workers) {
-  ReadAhead ahead(matcher, state.ExtList, workers);
+// The view as the replay sees it: once the read-ahead has failed, every pump says stop, so the
+// run ends at the next one as at a stop.
+class StopsOnFailure : public SearchView {
+ public:
+  StopsOnFailure(SearchView& view, const ReadAhead& ahead) : view_(view), ahead_(ahead) {}
+  ProgressDisplay& Progress() override { return view_.Progress(); }
+  void AppendResult(const SearchResult& result) override { view_.AppendResult(result); }
+  void ShowCriticalMessage(const std::u16string& text) override { view_.ShowCriticalMessage(text); }
+  void ShowRunFailure(const std::u16string& text) override { view_.ShowRunFailure(text); }
+  void ShowMissingFolder(const std::filesystem::path& folder,
+                         const std::u16string& display) override {
+    view_.ShowMissingFolder(folder, display);
+  }
+  void ShowUnreadable(const std::filesystem::path& path, unsigned long error) override {
+    view_.ShowUnreadable(path, error);
+  }
+  bool PumpEvents() override {
+    return view_.PumpEvents() && ahead_.Failure() == ReadAheadFailure::None;
+  }
+  std::uint32_t TickCount() override { return view_.TickCount(); }
+
+ private:
+  SearchView& view_;
+  const ReadAhead& ahead_;
+};
+
+// Replays the read-ahead's steps through the same rules. Nothing when no worker thread could be
+// started, before anything was shown; else how the read-ahead ended.
+std::optional<ReadAheadFailure> ReplayReadAhead(
+    const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
+    const std::shared_ptr<const ExtensionFilter>& filter, SearchState& state, SearchView& view,
+    const WorkerSettings& workers) {
+  ReadAhead ahead(matcher, filter, workers);
   if (!ahead.Start(start, subfolders))
-    return false;
-  FileRules rules(ahead, state, view);
-  const auto pump = [&view] { return view.PumpEvents(); };
+    return std::nullopt;
+  StopsOnFailure replayView(view, ahead);
+  FileRules rules(*filter, ahead, state, replayView);
+  const auto pump = [&replayView] { return replayView.PumpEvents(); };
   for (std::optional<WalkStep> step; (step = ahead.NextStep(pump));) {
     bool goOn = true;
     switch (step->kind) {
@@ -64,15 +103,26 @@ bool ReplayReadAhead(const WalkFolder& start, bool subfolders, const TextMatcher
       break;
   }
   ahead.Finish(pump);
-  return true;
+  return ahead.Failure();
 }
 
 void Search(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
             SearchState& state, SearchView& view, const WorkerSettings& workers) {
-  if (WorkerThreadCount(workers) > 1 &&
-      ReplayReadAhead(start, subfolders, matcher, state, view, workers))
-    return;
-  WalkOnThisThread(start, subfolders, matcher, state, view, workers);
+  ReadAheadFailure failure = ReadAheadFailure::None;
+  try {
+    const auto filter = std::make_shared<const ExtensionFilter>(state.ExtList);
+    std::optional<ReadAheadFailure> threaded;
+    if (WorkerThreadCount(workers) > 1)
+      threaded = ReplayReadAhead(start, subfolders, matcher, filter, state, view, workers);
+    if (threaded)
+      failure = *threaded;
+    else
+      WalkOnThisThread(start, subfolders, matcher, *filter, state, view, workers);
+  } catch (const std::bad_alloc&) {
+    failure = ReadAheadFailure::OutOfMemory;
+  }
+  if (failure != ReadAheadFailure::None)
+    view.ShowRunFailure(failure == ReadAheadFailure::OutOfMemory ? kOutOfMemoryText : kFailureText);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ class SearchView {
     (void)path;
     (void)error;
   }
+  // The run broke off by itself (out of memory): a window shows the critical message; the
+  // headless tool also ends with its failure status.
+  virtual void ShowRunFailure(const std::u16string& text) { ShowCriticalMessage(text); }
 
   // Handles pending window events; any handler, a stop request included, may run inside.
   // Returns whether the run goes on: false once a stop was requested or the front end is

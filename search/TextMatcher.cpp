@@ -36,15 +36,6 @@ std::ptrdiff_t Fill(platform::FileReader& reader, char* buffer, std::size_t size
   return static_cast<std::ptrdiff_t>(filled);
 }
 
-// One buffer per thread, reused from file to file: most files are small, and FileContainsText
-// is const so that a matcher can be shared.
-std::vector<char>& ChunkBuffer(std::size_t size) {
-  thread_local std::vector<char> buffer;
-  if (buffer.size() < size)
-    buffer.resize(size);
-  return buffer;
-}
-
 // True when the UTF-16LE form of the text has a zero high byte: a hit at an even offset then
 // puts a zero byte at an odd one, so the hit itself shows the file is no accident.
 bool HoldsOddZero(const DecodingForm& utf16le) {
@@ -275,10 +266,12 @@ std::optional<FileMatch> Answer(FileScan& scan, platform::FileReader& reader,
 // tried, holds the text and the match is not doubtful; a hit still needs the rest of the file
 // to read.
 std::optional<FileMatch> ContainsText(const Needles& needles, platform::FileReader& reader,
-                                      const std::function<bool()>& keepGoing) {
+                                      const std::function<bool()>& keepGoing,
+                                      std::vector<char>& buffer) {
   const std::size_t chunkSize = needles.chunkSize;
   const std::size_t overlap = needles.overlap;
-  std::vector<char>& buffer = ChunkBuffer(chunkSize + overlap);
+  if (buffer.size() < chunkSize + overlap)
+    buffer.resize(chunkSize + overlap);
   FileScan scan(needles);
   std::size_t kept = 0;
   for (;;) {
@@ -328,9 +321,11 @@ struct TextMatcher::Impl {
 };
 
 TextMatcher::TextMatcher(std::u16string findText, std::size_t chunkSize)
-    : impl_(std::make_unique<Impl>(Impl{Needles(std::move(findText), chunkSize)})) {}
+    : impl_(std::make_shared<const Impl>(Impl{Needles(std::move(findText), chunkSize)})) {}
 
 TextMatcher::~TextMatcher() = default;
+TextMatcher::TextMatcher(const TextMatcher&) = default;
+TextMatcher& TextMatcher::operator=(const TextMatcher&) = default;
 TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
 TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
 
@@ -338,18 +333,20 @@ std::optional<FileMatch> TextMatcher::FileContainsText(const std::filesystem::pa
                                                        const std::function<bool()>& keepGoing,
                                                        platform::FileOrigin origin) const {
   platform::FileReader reader(file, origin);
-  return FileContainsText(reader, keepGoing);
+  std::vector<char> readBuffer;
+  return FileContainsText(reader, keepGoing, readBuffer);
 }
 
-std::optional<FileMatch> TextMatcher::FileContainsText(
-    platform::FileReader& reader, const std::function<bool()>& keepGoing) const {
+std::optional<FileMatch> TextMatcher::FileContainsText(platform::FileReader& reader,
+                                                       const std::function<bool()>& keepGoing,
+                                                       std::vector<char>& readBuffer) const {
   if (!reader.IsOpen())
     return std::nullopt;
   if (impl_->needles.text.empty()) {
     const std::optional<Decoding> first = FirstDecodingWithText(reader);
     return first ? std::optional(FileMatch{*first, false}) : std::nullopt;
   }
-  return ContainsText(impl_->needles, reader, keepGoing);
+  return ContainsText(impl_->needles, reader, keepGoing, readBuffer);
 }
 
 }  // namespace sorvane

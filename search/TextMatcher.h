@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "search/Decoding.h"
@@ -29,6 +30,10 @@ class TextMatcher {
 
   explicit TextMatcher(std::u16string findText, std::size_t chunkSize = kDefaultChunkSize);
   ~TextMatcher();
+  // A copy shares what the text was worked out to, which never changes: a worker that outlives
+  // a run keeps its own copy.
+  TextMatcher(const TextMatcher&);
+  TextMatcher& operator=(const TextMatcher&);
   TextMatcher(TextMatcher&&) noexcept;
   TextMatcher& operator=(TextMatcher&&) noexcept;
 
@@ -42,13 +47,15 @@ class TextMatcher {
   std::optional<FileMatch> FileContainsText(
       const std::filesystem::path& file, const std::function<bool()>& keepGoing,
       platform::FileOrigin origin = platform::FileOrigin::Anywhere) const;
-  // The same for a file already opened, read from its start.
+  // The same for a file already opened, read from its start. The chunks are read into
+  // readBuffer, which the caller keeps from file to file; it is grown as needed.
   std::optional<FileMatch> FileContainsText(platform::FileReader& reader,
-                                            const std::function<bool()>& keepGoing) const;
+                                            const std::function<bool()>& keepGoing,
+                                            std::vector<char>& readBuffer) const;
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<const Impl> impl_;
 };
 
 }  // namespace sorvane

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <unordered_set>
 #include <utility>
 
@@ -91,11 +92,25 @@ class TreeWalk {
 
 }  // namespace
 
-FolderVisit VisitFolder(const std::filesystem::path& folder) {
+FolderVisit VisitFolder(const std::filesystem::path& folder, const ListingGoesOn& goOn) {
   FolderVisit visit{platform::LookUpFolder(folder), {}};
   if (visit.lookup.result == platform::FolderLookup::Result::Found)
-    visit.listing = platform::ListFolder(folder);
+    visit.listing = platform::ListFolder(folder, goOn);
   return visit;
+}
+
+FolderVisit VisitOrFail(const FolderVisitor& visit, const std::filesystem::path& folder,
+                        const ListingGoesOn& goOn) {
+  try {
+    return visit(folder, goOn);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    FolderVisit failed;
+    failed.lookup.result = platform::FolderLookup::Result::Refused;
+    failed.listing.status = platform::ListStatus::Failed;
+    return failed;
+  }
 }
 
 unsigned long UnreadableError(const FolderVisit& visit) {

@@ -37,11 +37,21 @@ WalkFolder WalkStart(std::filesystem::path::string_type native, std::u16string d
 // A start folder from the text of the folder box.
 WalkFolder WalkStart(std::u16string_view text);
 
+// Asked now and then while a long listing is read; once it answers false the listing breaks
+// off, since the run has stopped.
+using ListingGoesOn = std::function<bool()>;
+
 // Looks at one folder. Called from any thread.
-using FolderVisitor = std::function<FolderVisit(const std::filesystem::path&)>;
+using FolderVisitor =
+    std::function<FolderVisit(const std::filesystem::path&, const ListingGoesOn&)>;
 
 // The system's folders.
-FolderVisit VisitFolder(const std::filesystem::path& folder);
+FolderVisit VisitFolder(const std::filesystem::path& folder, const ListingGoesOn& goOn = {});
+
+// The visitor's look at a folder, the same on every thread: a visitor that throws, but for want
+// of memory, gives a folder that could not be listed, entered and holding nothing.
+FolderVisit VisitOrFail(const FolderVisitor& visit, const std::filesystem::path& folder,
+                        const ListingGoesOn& goOn);
 
 // Where the walk's folders come from.
 class FolderSource {

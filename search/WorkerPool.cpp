@@ -5,7 +5,7 @@
 
 namespace sorvane {
 
-WorkerPool::WorkerPool(unsigned threads) {
+WorkerPool::WorkerPool(unsigned threads, const std::shared_ptr<void>& keepAlive) {
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
     try {
@@ -13,7 +13,7 @@ WorkerPool::WorkerPool(unsigned threads) {
         const std::lock_guard lock(mutex_);
         ++running_;
       }
-      threads_.emplace_back([this] { Work(); });
+      threads_.emplace_back([this, keepAlive] { Work(); });
     } catch (const std::system_error&) {
       const std::lock_guard lock(mutex_);
       --running_;
@@ -24,8 +24,10 @@ WorkerPool::WorkerPool(unsigned threads) {
 
 WorkerPool::~WorkerPool() {
   Cancel();
-  for (std::thread& thread : threads_)
-    thread.join();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable())
+      thread.join();
+  }
 }
 
 void WorkerPool::SubmitAll(std::vector<Job> jobs, bool urgent) {
@@ -58,7 +60,20 @@ bool WorkerPool::WaitUntilEnded(std::chrono::milliseconds timeout) {
   return ended_.wait_for(lock, timeout, [this] { return running_ == 0; });
 }
 
+void WorkerPool::JoinOrDetach() {
+  const bool allEnded = WaitUntilEnded(std::chrono::milliseconds(0));
+  for (std::thread& thread : threads_) {
+    if (!thread.joinable())
+      continue;
+    if (allEnded)
+      thread.join();
+    else
+      thread.detach();
+  }
+}
+
 void WorkerPool::Work() {
+  std::vector<char> readBuffer;
   for (;;) {
     Job job;
     bool more = false;
@@ -81,7 +96,7 @@ void WorkerPool::Work() {
     }
     if (more)
       wake_.notify_one();  // waking costs a system call; a worker pays it, not the one submitting
-    job();
+    job(readBuffer);
   }
 }
 

@@ -1,11 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 #include "search/Frame.h"
 #include "search/WalkOrder.h"
 
 namespace sorvane {
+
+// How far a threaded run may get ahead of the view's thread, so that it costs bounded memory
+// whatever the tree. Files are the answers not taken yet; steps the walk's steps not taken yet,
+// with the bytes of their folders' paths and names; listings the subfolders' listings asked for
+// before the walk reaches them, with the bytes of their paths and names. Whatever the bounds,
+// one folder's listing or one batch passes when nothing else is held.
+struct ReadAheadLimits {
+  std::size_t files = 4096;
+  std::size_t steps = 4096;
+  std::size_t stepBytes = std::size_t{2} << 20;
+  std::size_t listings = 1024;
+  std::size_t listedBytes = std::size_t{2} << 20;
+  // Files of a folder are queued for the view's thread in batches, which saves a lock for
+  // each, and a worker opens a few at a time, which saves the workers' queue a lock for each
+  // and lets the disk fetch them together (at most kMaxFilesPerJob).
+  std::size_t filesPerBatch = 64;
+  std::size_t filesPerJob = 8;
+};
+inline constexpr std::size_t kMaxFilesPerJob = 8;
 
 // How a run spreads its disk work over threads. The window and the headless tool take the
 // defaults; tests choose.
@@ -17,6 +37,10 @@ struct WorkerSettings {
   std::chrono::milliseconds frame = kFrame;
   // Looks at one folder; tests put a changing file system here.
   FolderVisitor visitFolder = VisitFolder;
+  ReadAheadLimits limits = {};
+  // How long the end of a run waits for its threads to end; a thread still busy then (a read
+  // stuck in the system) ends on its own later, and what it finds is dropped.
+  std::chrono::milliseconds endWait{50};
 };
 
 // The number of worker threads a run starts for the settings: at least 1, at most
@@ -24,8 +48,9 @@ struct WorkerSettings {
 inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
 
-// The workers a run starts unless told: the hardware threads but the two that the planner and
-// the calling thread keep busy, at least 2 and at most 8.
+// The workers a run starts unless told: the processors the process may run on but the two that
+// the planner and the calling thread keep busy, at least 2 and at most 8; 1 (no workers) when
+// the process may run on one processor only.
 unsigned DefaultWorkerThreads();
 
 }  // namespace sorvane

@@ -1,9 +1,12 @@
 #include "platform/ProgramInfo.h"
 
+#include <sched.h>
 #include <time.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/PathText.h"
 
@@ -41,6 +44,20 @@ std::uint32_t TickCount() {
   const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
                             static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(milliseconds);
+}
+
+unsigned UsableProcessorCount() {
+  // Sized for the machine's processors, as a fixed cpu_set_t holds only the first 1024.
+  const unsigned configured = std::max(std::thread::hardware_concurrency(), 1u);
+  const std::size_t size = CPU_ALLOC_SIZE(configured);
+  cpu_set_t* set = CPU_ALLOC(configured);
+  if (set == nullptr)
+    return configured;
+  unsigned usable = configured;
+  if (sched_getaffinity(0, size, set) == 0)
+    usable = static_cast<unsigned>(CPU_COUNT_S(size, set));
+  CPU_FREE(set);
+  return std::max(usable, 1u);
 }
 
 }  // namespace platform

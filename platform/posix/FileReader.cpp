@@ -32,12 +32,18 @@ int OpenRegularFile(const std::string& path) {
   return fd;
 }
 
-// A file listed as regular: the fstat would cost a fifth of a search's system calls. ELOOP
-// is a link, listed as the file it leads to or put in the file's place since.
+// A file listed as regular, not followed if a link has taken its place since (ELOOP): the link
+// is then opened the checked way. What was opened is still checked, since a device or a FIFO
+// may have been put in the file's place too; on an open descriptor that costs next to nothing.
 int OpenListedFile(const std::string& path) {
   const int fd = posix::OpenLongPath(path, kReadFlags | O_NOFOLLOW);
   if (fd == kClosed && errno == ELOOP)
     return OpenRegularFile(path);
+  struct stat info;
+  if (fd != kClosed && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    return kClosed;
+  }
   return fd;
 }
 

@@ -15,6 +15,9 @@ namespace platform {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// A long listing asks whether to go on this often: a few hundred entries take well under a
+// frame to list, and asking costs next to nothing beside them.
+constexpr std::size_t kEntriesBetweenAsks = 256;
 
 using posix::OpenLongPath;
 using posix::StatLongPath;
@@ -39,7 +42,7 @@ bool IsDotEntry(const char* name) {
 
 }  // namespace
 
-FolderListing ListFolder(const std::filesystem::path& folder) {
+FolderListing ListFolder(const std::filesystem::path& folder, const std::function<bool()>& goOn) {
   FolderListing listing;
   const int fd = OpenLongPath(folder.native(), kFolderFlags);
   DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
@@ -50,7 +53,11 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
       close(fd);
     return listing;
   }
-  while (true) {
+  for (std::size_t entries = 1;; ++entries) {
+    if (entries % kEntriesBetweenAsks == 0 && goOn && !goOn()) {
+      listing.status = ListStatus::Failed;
+      break;
+    }
     errno = 0;
     const dirent* entry = readdir(dir);
     if (entry == nullptr) {

@@ -95,9 +95,13 @@ void AddEntry(const std::wstring& folder, const WIN32_FIND_DATAW& entry, FolderL
   (IsFolder(*attributes) ? listing.subfolders : listing.files).emplace_back(entry.cFileName);
 }
 
+// A long listing asks whether to go on this often: a few hundred entries take well under a
+// frame to list, and asking costs next to nothing beside them.
+constexpr std::size_t kEntriesBetweenAsks = 256;
+
 }  // namespace
 
-FolderListing ListFolder(const std::filesystem::path& folder) {
+FolderListing ListFolder(const std::filesystem::path& folder, const std::function<bool()>& goOn) {
   FolderListing listing;
   const std::wstring base = WithSeparator(LongPath(folder));
   WIN32_FIND_DATAW entry{};
@@ -112,10 +116,16 @@ FolderListing ListFolder(const std::filesystem::path& folder) {
     }
     return listing;
   }
+  std::size_t entries = 0;
+  bool brokenOff = false;
   do {
     AddEntry(base, entry, listing);
+    if (++entries % kEntriesBetweenAsks == 0 && goOn && !goOn()) {
+      brokenOff = true;
+      break;
+    }
   } while (FindNextFileW(find, &entry));
-  DWORD error = GetLastError();
+  DWORD error = brokenOff ? ERROR_CANCELLED : GetLastError();
   if (error != ERROR_NO_MORE_FILES) {
     listing.status = ListStatus::Failed;  // the entries so far stay
     listing.error = error;

@@ -1,6 +1,7 @@
 // File kinds the Windows build cannot make: FIFOs, symbolic links, paths beyond PATH_MAX.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <unistd.h>
 
@@ -24,12 +25,19 @@ TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
   EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing));
 }
 
-// A FIFO put where a listed file was is opened unchecked, and must neither block nor match.
-TEST(PosixFileReader, FifoInAListedFilesPlaceReadsAsEmptyWithoutBlocking) {
+// A FIFO or a device put where a listed file was is not opened, and never read: a device such
+// as /dev/zero would read forever.
+TEST(PosixFileReader, FifoOrDeviceInAListedFilesPlaceIsNotOpened) {
   TempFolder files;
   const auto fifo = files.Root() / "pipe.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(platform::FileReader(fifo, platform::FileOrigin::Listed).IsOpen());
   EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing, platform::FileOrigin::Listed));
+  const auto device = files.Root() / "zero.txt";
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+    GTEST_SKIP() << "making a device takes a privilege this run does not have";
+  EXPECT_FALSE(platform::FileReader(device, platform::FileOrigin::Listed).IsOpen());
+  EXPECT_FALSE(platform::FileReader(device).IsOpen());
 }
 
 TEST(PosixFileReader, SymbolicLinkIsFollowed) {

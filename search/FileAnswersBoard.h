@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "search/FileMatch.h"
+
+namespace sorvane {
+
+// The answer for one file handed to a worker.
+struct FileJob {
+  std::optional<FileMatch> found;  // written once, before done is set
+  unsigned long error = 0;         // the reader's, written once, before done is set
+  std::atomic<bool> done{false};
+};
+
+// Where the workers leave the answers of their files and the view's thread waits for the one
+// it needs next. A file's answer is read without a lock once given. The view's thread waits
+// for the last file of the worker's job that holds the one it needs, since it will need the
+// others next: the worker wakes it once for the job, not for each file.
+class FileAnswersBoard {
+ public:
+  void Answer(FileJob& job, std::optional<FileMatch> found, unsigned long error = 0) {
+    const std::lock_guard lock(mutex_);
+    job.found = found;
+    job.error = error;
+    job.done.store(true, std::memory_order_release);
+    if (awaited_ == &job)
+      answered_.notify_one();
+  }
+
+  // The job's answer once it and lastOfItsWorkersJob have theirs; nothing when `wait` passed
+  // first. Once ended, every answer not given yet is nothing.
+  std::optional<std::optional<FileMatch>> Await(const FileJob& job, const FileJob& lastOfItsJob,
+                                                std::chrono::milliseconds wait) {
+    if (job.done.load(std::memory_order_acquire))
+      return job.found;
+    std::unique_lock lock(mutex_);
+    awaited_ = &lastOfItsJob;
+    const bool answered =
+        answered_.wait_for(lock, wait, [&] { return lastOfItsJob.done.load() || ended_; });
+    awaited_ = nullptr;
+    if (!answered && !job.done)
+      return std::nullopt;
+    return job.done ? job.found : std::nullopt;
+  }
+  std::optional<std::optional<FileMatch>> Await(const FileJob& job,
+                                                std::chrono::milliseconds wait) {
+    return Await(job, job, wait);
+  }
+
+  void End() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    answered_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable answered_;  // the view's thread waits here
+  // Guarded by mutex_.
+  const FileJob* awaited_ = nullptr;
+  bool ended_ = false;
+};
+
+}  // namespace sorvane

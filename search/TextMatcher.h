@@ -23,9 +23,7 @@ namespace sorvane {
 class TextMatcher {
  public:
   // 64 KiB: large enough that a read's fixed cost is small beside its copy, small enough that
-  // the copy stays in the core's own cache while the chunk is searched. Measured on a tree of
-  // 55,000 files in the page cache, 15 threads: 1 MiB chunks spent a quarter of the run copying
-  // from the page cache, and a run took 185 ms; 256 KiB, 176 ms; 64 KiB, 159 ms.
+  // the copy stays in the core's own cache while the chunk is searched.
   static constexpr std::size_t kDefaultChunkSize = std::size_t{64} << 10;
 
   explicit TextMatcher(std::u16string findText, std::size_t chunkSize = kDefaultChunkSize);

@@ -5,29 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/Handle.h"
 #include "platform/win32/LongPath.h"
 
 namespace platform {
 namespace {
 
+using win32::Handle;
 using win32::LongPath;
-
-// A handle that closes itself; invalid when the open failed.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (IsValid())
-      CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // Opens a file or folder for its attributes only, following links; backup semantics is what
 // lets CreateFileW open a folder.

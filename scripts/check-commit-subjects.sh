@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a commit subject is longer than 72 characters. The commits checked are those after
-# BASE (3dcb73a, where the rule began to be checked, or the first argument) up to HEAD: BASE
-# and what came before it are published history and cannot be reworded. A clone that does not
-# hold BASE (shallow, or another history) is not checked, and the script says so.
+# BASE (b198892, the last commit before the rule began to be checked, or the first argument) up
+# to HEAD: BASE and what came before it are published history and cannot be reworded. A clone
+# that does not hold BASE (shallow, or another history) is not checked, and the script says so.
 #
 # Usage: scripts/check-commit-subjects.sh [BASE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-base=${1:-3dcb73a}
+base=${1:-b198892}
 limit=72
 # Characters, not bytes: a subject may hold Chinese.
 export LC_ALL=C.UTF-8

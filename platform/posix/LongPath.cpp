@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace platform::posix {
 namespace {
@@ -41,24 +42,80 @@ std::size_t PieceEnd(const std::string& path, std::size_t pos) {
   return (slash == std::string::npos || slash <= pos) ? std::string::npos : slash;
 }
 
+// The folder that the last long path's final piece was opened in, kept open on each thread.
+// A walk opens a folder, then its files and subfolders: their long paths all begin with this
+// one, so they are opened from it, and a tree ten thousand levels deep costs each folder a
+// piece or two instead of a climb down from the root. The folder is kept for a moment only,
+// so that a folder renamed since, or a new one made in its place, is looked up anew.
+class ReachedFolder {
+ public:
+  ~ReachedFolder() { Forget(); }
+
+  // Where path may be opened from: a descriptor and the position of the rest, or -1.
+  int Below(const std::string& path, std::size_t& rest) {
+    if (fd_ < 0 || std::chrono::steady_clock::now() - reached_ > kKeptFor)
+      return Forget(), -1;
+    if (path.size() <= path_.size() + 1 || path[path_.size()] != '/' ||
+        path.compare(0, path_.size(), path_) != 0)
+      return -1;
+    rest = path.find_first_not_of('/', path_.size());
+    return rest == std::string::npos ? -1 : fd_;
+  }
+
+  // Keeps fd, the folder path[0, end) leads to, in place of the one kept before.
+  void Keep(const std::string& path, std::size_t end, int fd) {
+    Forget();
+    path_.assign(path, 0, end);
+    fd_ = fd;
+    reached_ = std::chrono::steady_clock::now();
+  }
+
+  bool Holds(int fd) const { return fd >= 0 && fd == fd_; }
+
+ private:
+  static constexpr std::chrono::milliseconds kKeptFor{500};
+
+  void Forget() {
+    if (fd_ >= 0)
+      CloseKeepingErrno(fd_);
+    fd_ = -1;
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  std::chrono::steady_clock::time_point reached_;
+};
+thread_local ReachedFolder reachedFolder;
+
+// Where an absolute long path starts to be opened: the kept folder it lies in, or the root.
+int StartingFolder(const std::string& path, std::size_t& pos) {
+  const int below = reachedFolder.Below(path, pos);
+  if (below >= 0)
+    return below;
+  pos = path.find_first_not_of('/');
+  return OpenAt(AT_FDCWD, "/", kLookupFlags | O_DIRECTORY);
+}
+
+void Release(int dir) {
+  if (dir != AT_FDCWD && !reachedFolder.Holds(dir))
+    CloseKeepingErrno(dir);
+}
+
 }  // namespace
 
 int OpenLongPath(const std::string& path, int flags) {
   if (path.size() < PATH_MAX)
     return OpenAt(AT_FDCWD, path.c_str(), flags);
-  int dir = AT_FDCWD;
+  // A relative path is opened from the current folder each time, which may have changed.
+  const bool absolute = path[0] == '/';
   std::size_t pos = 0;
-  if (path[0] == '/') {
-    dir = OpenAt(AT_FDCWD, "/", kLookupFlags | O_DIRECTORY);
-    if (dir < 0)
-      return -1;
-    pos = path.find_first_not_of('/');
-  }
+  int dir = absolute ? StartingFolder(path, pos) : AT_FDCWD;
+  if (dir < 0)
+    return -1;
   while (true) {
     const std::size_t end = PieceEnd(path, pos);
     if (end == std::string::npos) {
-      if (dir != AT_FDCWD)
-        close(dir);
+      Release(dir);
       errno = ENAMETOOLONG;
       return -1;
     }
@@ -67,8 +124,10 @@ int OpenLongPath(const std::string& path, int flags) {
     const bool last = following == std::string::npos;
     const std::string piece = path.substr(pos, end - pos);
     const int next = OpenAt(dir, piece.c_str(), last ? flags : kLookupFlags | O_DIRECTORY);
-    if (dir != AT_FDCWD)
-      CloseKeepingErrno(dir);
+    if (last && next >= 0 && absolute && dir != AT_FDCWD && !reachedFolder.Holds(dir))
+      reachedFolder.Keep(path, path.find_last_not_of('/', pos - 1) + 1, dir);
+    else
+      Release(dir);
     if (next < 0 || last)
       return next;
     dir = next;

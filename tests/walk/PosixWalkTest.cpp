@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeRunView.h"
@@ -259,6 +261,26 @@ TEST(LongPath, FolderServicesWorkAtEveryLengthAroundTheLimit) {
   EXPECT_TRUE(platform::IsOrdinaryFile(folder + "/f.txt"));
   EXPECT_FALSE(platform::PathExists(folder + "/none"));
   RemoveChain(tree.Root(), "f.txt");
+}
+
+// A long path is opened from the folder the last one reached, kept open for a moment; a folder
+// renamed and made anew since must be the one found once that moment has passed.
+TEST(LongPath, AFolderMadeAnewInPlaceOfTheOldIsFoundAfterAMoment) {
+  TempTree tree;
+  const int levels = PATH_MAX / 2 + 4;
+  MakeChain(tree.Root(), levels, "old.txt");
+  std::string folder = tree.Root().native();
+  for (int level = 0; level < levels; ++level)
+    folder += "/d";
+  ASSERT_EQ(platform::ListFolder(folder).files, std::vector<fs::path>{"old.txt"});
+
+  fs::rename(tree.Root() / "d", tree.Root() / "old");
+  MakeChain(tree.Root(), levels, "new.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(platform::ListFolder(folder).files, std::vector<fs::path>{"new.txt"});
+  EXPECT_TRUE(platform::IsOrdinaryFile(folder + "/new.txt"));
+  RemoveChain(tree.Root(), "new.txt");
+  RemoveChain(tree.Root() / "old", "old.txt");
 }
 
 }  // namespace

@@ -67,6 +67,13 @@ class BoundedQueue {
     return Push(std::move(item), cost, [] {});
   }
 
+  // Whether an item of this cost would be queued now, without waiting. Only for the one pusher
+  // of the moment: room then only grows until it pushes.
+  bool HasRoomNow(std::size_t cost) {
+    const std::lock_guard lock(mutex_);
+    return !ended_ && HasRoomFor(cost);
+  }
+
   // Moves everything queued to the end of out, waiting at most `wait` for something to come.
   // Ended once the queue is cancelled, or closed with nothing left in it.
   Taken TakeAll(std::deque<T>& out, std::chrono::milliseconds wait) {

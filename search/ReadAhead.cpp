@@ -164,14 +164,34 @@ struct ReadAheadState {
   std::thread planner;
   std::unique_ptr<WorkerPool> pool;
 
+  // The files that passed the filter and are held back to be handed out in a batch. Every
+  // batch is queued for the view's thread under heldMutex, whichever thread hands it out, so
+  // the batches keep the walk's order.
+  std::mutex heldMutex;
+  std::shared_ptr<FileBatch> held;  // guarded by heldMutex
+
+  // Holds a file back, handing out the batch once it is full; false once the run has stopped.
+  bool Hold(const NativeString& folder,
+            const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
+            const std::filesystem::path& name);
+  // Queues the answers of the files held back for the view's thread, then hands the files to
+  // the workers; false once the run has stopped.
+  bool HandOutHeld();
+  // For the view's thread, once it has waited a frame for an answer: the planner may be
+  // held up in a listing of its own while it holds back the files the view waits for. Never
+  // waits: not for the planner, nor for room in the answers' queue.
+  void HandOutHeldForView();
+  bool HandOutLocked();  // with heldMutex held
+
   // Matches the files [first, end) of a batch, at most limits.filesPerJob.
   void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
                    std::vector<char>& readBuffer);
   std::optional<FileMatch> Match(platform::FileReader* reader, std::vector<char>& readBuffer);
   void RunListJob(const std::shared_ptr<ListJob>& job);
   void ListJobOf(const std::shared_ptr<ListJob>& jobOwned);
-  // Lists a folder on this thread and hands out its subfolders' listings.
-  FolderVisit ListHere(const NativeString& folder);
+  // Lists a folder on this thread and hands out its subfolders' listings; longListing is
+  // called once when the listing is long enough to ask whether to go on.
+  FolderVisit ListHere(const NativeString& folder, const std::function<void()>& longListing);
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
   // made first, as far as the budget allows; each real folder's once.
   void ListAhead(const NativeString& folder, const FolderVisit& visit);
@@ -186,10 +206,10 @@ struct ReadAheadState {
 
 namespace {
 
-// The planner's sink: queues each step for the view's thread and hands the files that pass
-// the filter to the workers in batches, waiting while the read-ahead is full. A batch not full
-// yet is handed out before the planner waits for anything, so the view's thread never waits
-// on files held back.
+// The planner's sink: queues each step for the view's thread and holds back the files that
+// pass the filter, to be handed to the workers in batches, waiting while the read-ahead is
+// full. A batch not full yet is handed out before the planner waits for anything; the view's
+// thread takes it itself when the planner is held up elsewhere.
 class Recorder : public WalkSink {
  public:
   explicit Recorder(ReadAheadState& state) : s_(state) {}
@@ -200,12 +220,7 @@ class Recorder : public WalkSink {
     if (!Push({WalkStep{WalkStep::Kind::Enter, folder, files}}, bytes))
       return false;
     for (const std::filesystem::path& name : *files) {
-      if (!s_.filter->WantsListedFile(name))
-        continue;
-      if (!pending_)
-        pending_ = std::make_shared<FileBatch>();
-      pending_->Add(folder.native, files, name);
-      if (pending_->Size() == s_.limits.filesPerBatch && !HandOut())
+      if (s_.filter->WantsListedFile(name) && !s_.Hold(folder.native, files, name))
         return false;
     }
     return !s_.cancelled;
@@ -221,47 +236,24 @@ class Recorder : public WalkSink {
 
   bool BetweenFolders() override { return Push({WalkStep{}}, sizeof(WalkStep)); }
 
-  // Queues the answers of the files held back for the view's thread, then hands the files to
-  // the workers.
-  bool HandOut() {
-    if (!pending_)
-      return true;
-    std::shared_ptr<FileBatch> batch = std::move(pending_);
-    pending_.reset();
-    batch->Seal();
-    std::vector<WorkerPool::Job> jobs;
-    const std::size_t perJob = s_.limits.filesPerJob;
-    for (std::size_t first = 0; first < batch->Size(); first += perJob) {
-      const std::size_t end = std::min(first + perJob, batch->Size());
-      jobs.emplace_back([&s = s_, batch, first, end](std::vector<char>& readBuffer) {
-        s.RunFileJobs(*batch, first, end, readBuffer);
-      });
-    }
-    const std::size_t size = batch->Size();
-    if (!s_.answers.Push(std::move(batch), size, [this] { s_.steps.Hurry(); }))
-      return false;
-    s_.pool->SubmitAll(std::move(jobs), false);
-    return true;
-  }
-
   // Hands out all held back before the planner waits for anything but room for steps.
   void BeforeWaiting() {
-    HandOut();
+    s_.HandOutHeld();
     s_.steps.Hurry();
   }
 
  private:
   bool Push(QueuedStep step, std::size_t bytes) {
-    return s_.steps.Push(std::move(step), bytes, [this] { HandOut(); });
+    return s_.steps.Push(std::move(step), bytes, [this] { s_.HandOutHeld(); });
   }
 
   ReadAheadState& s_;
-  std::shared_ptr<FileBatch> pending_;  // files held back, not handed out yet
 };
 
 // The planner's folders: listings fetched ahead by the workers where there is one, else made
 // by the planner itself. Whoever lists a folder hands out its subfolders' listings. Before the
-// planner lists a folder itself or waits for a listing, it hands out the files it holds back.
+// planner waits for a listing, or is a while at one of its own, it hands out the files it
+// holds back.
 class Prefetcher : public FolderSource {
  public:
   Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
@@ -283,10 +275,11 @@ class Prefetcher : public FolderSource {
         job.reset();
       }
     }
-    if (!job) {
-      recorder_.BeforeWaiting();
-      return s_.ListHere(folder.native);
-    }
+    // Listing a folder mostly takes less than handing out what the planner holds back, so
+    // the files are handed out only once the listing proves long: the view's thread does not
+    // wait on them meanwhile.
+    if (!job)
+      return s_.ListHere(folder.native, [this] { recorder_.BeforeWaiting(); });
     // A listing under way mostly takes a few microseconds more: the planner, which is not the
     // view's thread, looks again for that long before it hands out what it holds back and
     // sleeps, since sleeping and being woken would cost the planner and the worker more.
@@ -320,6 +313,48 @@ class Prefetcher : public FolderSource {
 };
 
 }  // namespace
+
+bool ReadAheadState::Hold(const NativeString& folder,
+                          const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
+                          const std::filesystem::path& name) {
+  const std::lock_guard lock(heldMutex);
+  if (!held)
+    held = std::make_shared<FileBatch>();
+  held->Add(folder, files, name);
+  return held->Size() < limits.filesPerBatch || HandOutLocked();
+}
+
+bool ReadAheadState::HandOutHeld() {
+  const std::lock_guard lock(heldMutex);
+  return HandOutLocked();
+}
+
+void ReadAheadState::HandOutHeldForView() {
+  const std::unique_lock lock(heldMutex, std::try_to_lock);
+  if (lock && held && answers.HasRoomNow(held->Size()))
+    HandOutLocked();
+}
+
+bool ReadAheadState::HandOutLocked() {
+  if (!held)
+    return true;
+  std::shared_ptr<FileBatch> batch = std::move(held);
+  held.reset();
+  batch->Seal();
+  std::vector<WorkerPool::Job> jobs;
+  const std::size_t perJob = limits.filesPerJob;
+  for (std::size_t first = 0; first < batch->Size(); first += perJob) {
+    const std::size_t end = std::min(first + perJob, batch->Size());
+    jobs.emplace_back([this, batch, first, end](std::vector<char>& readBuffer) {
+      RunFileJobs(*batch, first, end, readBuffer);
+    });
+  }
+  const std::size_t size = batch->Size();
+  if (!answers.Push(std::move(batch), size, [this] { steps.Hurry(); }))
+    return false;
+  pool->SubmitAll(std::move(jobs), false);
+  return true;
+}
 
 void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
                                  std::vector<char>& readBuffer) {
@@ -387,9 +422,14 @@ void ReadAheadState::ListJobOf(const std::shared_ptr<ListJob>& jobOwned) {
   listed.Push(jobOwned, 1);
 }
 
-FolderVisit ReadAheadState::ListHere(const NativeString& folder) {
-  FolderVisit visit =
-      VisitOrFail(settings.visitFolder, folder, [this] { return !cancelled.load(); });
+FolderVisit ReadAheadState::ListHere(const NativeString& folder,
+                                     const std::function<void()>& longListing) {
+  bool told = false;
+  FolderVisit visit = VisitOrFail(settings.visitFolder, folder, [&] {
+    if (!std::exchange(told, true))
+      longListing();
+    return !cancelled.load();
+  });
   ListAhead(folder, visit);
   return visit;
 }
@@ -433,7 +473,7 @@ void ReadAheadState::Plan(const WalkFolder& start, bool subfolders) {
       WalkTree(start, *filter, source, sink);
     else
       WalkOneFolder(start, source, sink);
-    sink.HandOut();
+    HandOutHeld();
   } catch (const std::bad_alloc&) {
     Fail(ReadAheadFailure::OutOfMemory);
   } catch (...) {
@@ -548,6 +588,8 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
   }
   while (s.viewBatches.empty()) {
     const auto taken = s.answers.TakeAll(s.viewBatches, s.settings.frame);
+    if (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::TimedOut)
+      s.HandOutHeldForView();
     if (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::Ended ||
         (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::TimedOut &&
          !keepGoing())) {

@@ -52,6 +52,9 @@ done)
 
 failed=0
 test_env=()  # extra environment for the next run_test
+# Wine's client library prints this when the connection to its server breaks off under a
+# running program: Wine failed, and the test's own result is unknown.
+wine_lost='^wine client error:'
 run_test() {  # label, working folder, executable, arguments...
   local label=$1 folder=$2 exe=$3
   shift 3
@@ -59,6 +62,14 @@ run_test() {  # label, working folder, executable, arguments...
   log=$work/$(basename "$exe" .exe).$RANDOM.log
   (cd "$folder" && env "${test_env[@]}" wine "$exe" "$@") >"$log" 2>&1 || status=$?
   echo "-- $label"
+  if [ $status -ne 0 ] && grep -qE "$wine_lost" "$log"; then
+    # Once, seen on a loaded machine; a second loss in a row fails like any test.
+    echo "   Wine lost its server ($(grep -m 1 -E "$wine_lost" "$log")); run again"
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+    status=0
+    (cd "$folder" && env "${test_env[@]}" wine "$exe" "$@") >"$log" 2>&1 || status=$?
+  fi
   if [ $status -ne 0 ]; then
     cat "$log"
     echo "FAILED: $label (exit $status)"

@@ -1,5 +1,5 @@
 #include "cli/ResultBytes.h"
 
 std::string ResultBytes(const sorvane::SearchResult& result) {
-  return result.nativePath.native();
+  return result.nativePath;
 }

@@ -10,6 +10,11 @@
 // Folder listing, file tests and file reading: the only file-system calls the core makes.
 namespace platform {
 
+// A path in the system's own form. What a walk calls for each folder and file takes the path
+// as this text: a std::filesystem::path takes itself apart into its names when made, which
+// for a path ten thousand levels deep costs ten thousand strings each time.
+using NativeString = std::filesystem::path::string_type;
+
 // Failed: the folder could not be opened, or its listing broke off (what came before is kept).
 enum class ListStatus { Ok, Failed };
 
@@ -25,8 +30,7 @@ struct FolderListing {
 
 // Lists a folder. Paths longer than the system's limit are supported. goOn, when given, is
 // asked every few hundred entries; once it answers false the listing breaks off (Failed).
-FolderListing ListFolder(const std::filesystem::path& folder,
-                         const std::function<bool()>& goOn = {});
+FolderListing ListFolder(const NativeString& folder, const std::function<bool()>& goOn = {});
 
 // True when a folder exists at path (a link to a folder counts).
 bool FolderExists(const std::filesystem::path& path);
@@ -62,11 +66,11 @@ struct FolderLookup {
   FolderId id;              // for Found only
   unsigned long error = 0;  // for Refused: the system's error code
 };
-FolderLookup LookUpFolder(const std::filesystem::path& folder);
+FolderLookup LookUpFolder(const NativeString& folder);
 
 // The identity of the folder at path, when one is found there.
 inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
-  const FolderLookup lookup = LookUpFolder(folder);
+  const FolderLookup lookup = LookUpFolder(folder.native());
   if (lookup.result != FolderLookup::Result::Found)
     return std::nullopt;
   return lookup.id;
@@ -82,7 +86,7 @@ enum class FileOrigin { Anywhere, Listed };
 // shared for reading, writing and deleting, so a file open in an editor can still be read.
 class FileReader {
  public:
-  explicit FileReader(const std::filesystem::path& path, FileOrigin origin = FileOrigin::Anywhere);
+  explicit FileReader(const NativeString& path, FileOrigin origin = FileOrigin::Anywhere);
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;

@@ -29,10 +29,10 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
     }
     ++state_.FileCount;
     display.ShowFileCount(state_.FileCount);
-    // Built from one string: a path appended to is taken apart into its components again.
-    SearchResult file{folder.native + name.native(), folder.display + displayName};
-    display.ShowCurrentFile(CurrentFileText(file.displayPath));
-    goOn_ = view_.PumpEvents() && SearchFileText(file, answers_, state_, view_);
+    file_.nativePath.assign(folder.native).append(name.native());
+    file_.displayPath.assign(folder.display).append(displayName);
+    display.ShowCurrentFile(CurrentFileText(file_.displayPath));
+    goOn_ = view_.PumpEvents() && SearchFileText(file_, answers_, state_, view_);
     lastPump_ = view_.TickCount();
   }
   return goOn_;

@@ -8,6 +8,7 @@
 
 #include "search/ExtensionFilter.h"
 #include "search/FileAnswers.h"
+#include "search/SearchResult.h"
 #include "search/SearchState.h"
 #include "search/SearchView.h"
 #include "search/WalkOrder.h"
@@ -52,7 +53,10 @@ class FileRules : public WalkSink {
   SearchState& state_;
   SearchView& view_;
   std::uint32_t lastPump_;  // when the last pump of the walk returned
-  bool goOn_ = true;        // false once a pump has said the run stops
+  // The file at hand, one for the whole walk: its paths keep their room from file to file, so
+  // the long paths of a deep tree are copied for each file, never allocated and freed.
+  SearchResult file_;
+  bool goOn_ = true;  // false once a pump has said the run stops
 };
 
 }  // namespace sorvane

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -24,7 +25,7 @@ namespace sorvane {
 
 namespace {
 
-using NativeString = std::filesystem::path::string_type;
+using platform::NativeString;
 using Clock = std::chrono::steady_clock;
 
 // A wait that only a hand-over or a cancel ends; taken in turns of this length.
@@ -59,7 +60,11 @@ struct FileBatch {
 
   std::size_t Size() const { return wanted.size(); }
   NativeString Path(std::size_t i) const {
-    return folders[wanted[i].folder].path + wanted[i].name->native();
+    const NativeString& folder = folders[wanted[i].folder].path;
+    const NativeString& name = wanted[i].name->native();
+    NativeString path;
+    path.reserve(folder.size() + name.size());  // one allocation, however deep the folder
+    return std::move(path.append(folder).append(name));
   }
 
   std::vector<Folder> folders;
@@ -151,7 +156,9 @@ struct ReadAheadState {
   // Guarded by mutex, as are the ListJobs' state and bytes.
   bool plannerEnded = false;
   std::size_t listedBytes = 0;  // of listings asked for ahead, not yet taken
-  std::unordered_map<NativeString, std::shared_ptr<ListJob>> listings;
+  // Keyed by a view of the job's own path, which stays as it is while the job is listed here.
+  std::unordered_map<std::basic_string_view<NativeString::value_type>, std::shared_ptr<ListJob>>
+      listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // subfolders handed out
 
   // The view's thread's own: the steps and the answers' batches taken a queue at a time, gone
@@ -364,8 +371,7 @@ void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std:
     // has the disk fetch the job's files together.
     std::array<std::optional<platform::FileReader>, kMaxFilesPerJob> readers;
     for (std::size_t i = first; i < end && !cancelled; ++i) {
-      readers[i - first].emplace(std::filesystem::path(batch.Path(i)),
-                                 platform::FileOrigin::Listed);
+      readers[i - first].emplace(batch.Path(i), platform::FileOrigin::Listed);
       readers[i - first]->WillRead();
     }
     for (; answered < end; ++answered) {
@@ -448,7 +454,9 @@ void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& vi
       if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
         break;
       auto job = std::make_shared<ListJob>();
-      job->folder = folder + name.native() + std::filesystem::path::preferred_separator;
+      job->folder.reserve(folder.size() + name.native().size() + 1);
+      job->folder.append(folder).append(name.native());
+      job->folder += std::filesystem::path::preferred_separator;
       job->bytes = PathBytes(job->folder);
       if (listings.try_emplace(job->folder, job).second) {
         listedBytes += job->bytes;
@@ -600,7 +608,7 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
   }
   const FileBatch& batch = *s.viewBatches.front();
   const std::size_t i = s.viewNext++;
-  assert(batch.Path(i) == file.nativePath.native());
+  assert(batch.Path(i) == file.nativePath);
   (void)file;
   const std::size_t perJob = s.limits.filesPerJob;
   const std::size_t last = std::min((i / perJob + 1) * perJob, batch.Size()) - 1;

@@ -92,14 +92,14 @@ class TreeWalk {
 
 }  // namespace
 
-FolderVisit VisitFolder(const std::filesystem::path& folder, const ListingGoesOn& goOn) {
+FolderVisit VisitFolder(const platform::NativeString& folder, const ListingGoesOn& goOn) {
   FolderVisit visit{platform::LookUpFolder(folder), {}};
   if (visit.lookup.result == platform::FolderLookup::Result::Found)
     visit.listing = platform::ListFolder(folder, goOn);
   return visit;
 }
 
-FolderVisit VisitOrFail(const FolderVisitor& visit, const std::filesystem::path& folder,
+FolderVisit VisitOrFail(const FolderVisitor& visit, const platform::NativeString& folder,
                         const ListingGoesOn& goOn) {
   try {
     return visit(folder, goOn);

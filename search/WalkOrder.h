@@ -43,14 +43,14 @@ using ListingGoesOn = std::function<bool()>;
 
 // Looks at one folder. Called from any thread.
 using FolderVisitor =
-    std::function<FolderVisit(const std::filesystem::path&, const ListingGoesOn&)>;
+    std::function<FolderVisit(const platform::NativeString&, const ListingGoesOn&)>;
 
 // The system's folders.
-FolderVisit VisitFolder(const std::filesystem::path& folder, const ListingGoesOn& goOn = {});
+FolderVisit VisitFolder(const platform::NativeString& folder, const ListingGoesOn& goOn = {});
 
 // The visitor's look at a folder, the same on every thread: a visitor that throws, but for want
 // of memory, gives a folder that could not be listed, entered and holding nothing.
-FolderVisit VisitOrFail(const FolderVisitor& visit, const std::filesystem::path& folder,
+FolderVisit VisitOrFail(const FolderVisitor& visit, const platform::NativeString& folder,
                         const ListingGoesOn& goOn);
 
 // Where the walk's folders come from.

@@ -49,9 +49,8 @@ int OpenListedFile(const std::string& path) {
 
 }  // namespace
 
-FileReader::FileReader(const std::filesystem::path& path, FileOrigin origin)
-    : handle_(origin == FileOrigin::Listed ? OpenListedFile(path.native())
-                                           : OpenRegularFile(path.native())) {
+FileReader::FileReader(const NativeString& path, FileOrigin origin)
+    : handle_(origin == FileOrigin::Listed ? OpenListedFile(path) : OpenRegularFile(path)) {
   if (handle_ == kClosed)
     error_ = static_cast<unsigned long>(errno);
 }

@@ -42,9 +42,9 @@ bool IsDotEntry(const char* name) {
 
 }  // namespace
 
-FolderListing ListFolder(const std::filesystem::path& folder, const std::function<bool()>& goOn) {
+FolderListing ListFolder(const NativeString& folder, const std::function<bool()>& goOn) {
   FolderListing listing;
-  const int fd = OpenLongPath(folder.native(), kFolderFlags);
+  const int fd = OpenLongPath(folder, kFolderFlags);
   DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (dir == nullptr) {
     listing.status = ListStatus::Failed;
@@ -97,9 +97,9 @@ bool PathExists(const std::filesystem::path& path) {
   return StatLongPath(path.native(), info);
 }
 
-FolderLookup LookUpFolder(const std::filesystem::path& folder) {
+FolderLookup LookUpFolder(const NativeString& folder) {
   struct stat info {};
-  if (!StatLongPath(folder.native(), info)) {
+  if (!StatLongPath(folder, info)) {
     if (errno == EACCES || errno == EPERM)
       return {FolderLookup::Result::Refused, {}, static_cast<unsigned long>(errno)};
     return {};

@@ -31,7 +31,7 @@ HANDLE OpenRegularFile(const std::filesystem::path& path) {
 }  // namespace
 
 // The file's kind is checked on the handle's own information whatever the origin.
-FileReader::FileReader(const std::filesystem::path& path, FileOrigin /*origin*/)
+FileReader::FileReader(const NativeString& path, FileOrigin /*origin*/)
     : handle_(reinterpret_cast<std::intptr_t>(OpenRegularFile(path))) {
   if (handle_ == kClosed)
     error_ = GetLastError();

@@ -86,7 +86,7 @@ constexpr std::size_t kEntriesBetweenAsks = 256;
 
 }  // namespace
 
-FolderListing ListFolder(const std::filesystem::path& folder, const std::function<bool()>& goOn) {
+FolderListing ListFolder(const NativeString& folder, const std::function<bool()>& goOn) {
   FolderListing listing;
   const std::wstring base = WithSeparator(LongPath(folder));
   WIN32_FIND_DATAW entry{};
@@ -138,7 +138,7 @@ bool PathExists(const std::filesystem::path& path) {
   return TargetAttributes(LongPath(path)).has_value();
 }
 
-FolderLookup LookUpFolder(const std::filesystem::path& folder) {
+FolderLookup LookUpFolder(const NativeString& folder) {
   auto info = TargetInformation(LongPath(folder));
   if (!info) {
     const DWORD error = GetLastError();

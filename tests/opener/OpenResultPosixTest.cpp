@@ -194,7 +194,7 @@ TEST_P(RealEditorTest, ResultPathArrivesAsOneUnchangedArgument) {
   ASSERT_EQ(flashes_, 0);
   ASSERT_TRUE(WaitForFile(folder_ / "args")) << "the editor never ran";
   EXPECT_FALSE(fs::exists(folder_ / "done")) << "the launch waited for the editor to end";
-  EXPECT_EQ(ReadFile(folder_ / "args"), result.nativePath.native() + '\0');
+  EXPECT_EQ(ReadFile(folder_ / "args"), result.nativePath + '\0');
 }
 
 // A template's arguments reach the program one by one, the path unchanged inside its own.
@@ -210,7 +210,7 @@ TEST_P(RealEditorTest, TemplateArgumentsArriveUnchanged) {
   ASSERT_EQ(flashes_, 0);
   ASSERT_TRUE(WaitForFile(folder_ / "args")) << "the editor never ran";
   EXPECT_EQ(ReadFile(folder_ / "args"),
-            std::string("--at=3") + '\0' + "<" + result.nativePath.native() + ">" + '\0');
+            std::string("--at=3") + '\0' + "<" + result.nativePath + ">" + '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -213,7 +213,7 @@ TEST_F(PosixWalk, TreeThreeThousandLevelsDeepIsWalkedToTheBottom) {
   Search(u"txt");
   EXPECT_EQ(state.FolderCount, kLevels + 1);
   ASSERT_EQ(view.results.size(), 1u);
-  EXPECT_GT(view.results[0].nativePath.native().size(), static_cast<std::size_t>(PATH_MAX));
+  EXPECT_GT(view.results[0].nativePath.size(), static_cast<std::size_t>(PATH_MAX));
   EXPECT_TRUE(view.messages.empty());
   RemoveChain(tree.Root(), "bottom.txt");
 }

@@ -4,8 +4,7 @@
 #include <QPalette>
 
 void ResultListModel::append(const sorvane::SearchResult& result) {
-  rows_.push_back(
-      {result.nativePath.native(), result.displayPath, result.decoding, result.doubtful});
+  rows_.push_back({result.nativePath, result.displayPath, result.decoding, result.doubtful});
 }
 
 sorvane::SearchResult ResultListModel::at(int row) const {

@@ -58,8 +58,10 @@ void OpenResult(const std::u16string& editorText, const SearchResult* selected,
         FindMatchLine(selected->nativePath, selected->decoding, findText);
     return line ? line->lineNumber : 0;
   };
-  OpenFileAtLine(editorText, selected ? &selected->nativePath : nullptr, firstLine, flashEditor,
-                 saveHistory, launcher);
+  const std::optional<std::filesystem::path> file =
+      selected ? std::optional<std::filesystem::path>(selected->nativePath) : std::nullopt;
+  OpenFileAtLine(editorText, file ? &*file : nullptr, firstLine, flashEditor, saveHistory,
+                 launcher);
 }
 
 }  // namespace sorvane

@@ -35,14 +35,20 @@ for shape in "${shapes[@]}"; do
   tree=$work/$shape
   python3 "$here/make-shape.py" "$shape" "$tree" "${size[$shape]}"
   echo "== $shape (${size[$shape]})"
-  "$tool" "$tree" '*' hay --subfolders --threads 1 | sed '$s/ seconds=.*//' >"$work/one" || true
-  "$tool" "$tree" '*' hay --subfolders | sed '$s/ seconds=.*//' >"$work/default" || true
-  if ! cmp -s "$work/one" "$work/default"; then
+  for run in one default; do
+    threads=()
+    [ $run = one ] && threads=(--threads 1)
+    "$tool" "$tree" '*' hay --subfolders --stats "${threads[@]}" >"$work/$run" \
+      2>"$work/$run.err" || true
+    sed 's/ seconds=.*//' "$work/$run.err" >"$work/$run.stats"
+  done
+  if ! cmp -s "$work/one" "$work/default" || ! cmp -s "$work/one.stats" "$work/default.stats"; then
     echo "the default thread count prints other lines than --threads 1:" >&2
-    diff "$work/one" "$work/default" | head -n 20 >&2
+    diff "$work/one.stats" "$work/default.stats" | head -n 4 >&2
+    diff "$work/one" "$work/default" | cut -c 1-200 | head -n 20 >&2
     exit 1
   fi
-  echo "  outputs agree: $(tail -n 1 "$work/one")"
+  echo "  outputs agree: $(cat "$work/one.stats")"
   python3 "$here/alternate.py" "$rounds" \
     "--threads 1" "$tool $tree * $absent --subfolders --threads 1" \
     "default threads" "$tool $tree * $absent --subfolders"

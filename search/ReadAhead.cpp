@@ -200,8 +200,11 @@ struct ReadAheadState {
   // called once when the listing is long enough to ask whether to go on.
   FolderVisit ListHere(const NativeString& folder, const std::function<void()>& longListing);
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
-  // made first, as far as the budget allows; each real folder's once.
-  void ListAhead(const NativeString& folder, const FolderVisit& visit);
+  // made first, as far as the budget allows; each real folder's once. A folder the planner
+  // listed itself keeps its first subfolder back: the walk enters that one next, sooner than
+  // a worker could have listed it, so the planner lists it too.
+  enum class ListedBy { Worker, Planner };
+  void ListAhead(const NativeString& folder, const FolderVisit& visit, ListedBy listedBy);
   void Plan(const WalkFolder& start, bool subfolders);
   void Fail(ReadAheadFailure why);
   void Cancel();
@@ -416,7 +419,7 @@ void ReadAheadState::ListJobOf(const std::shared_ptr<ListJob>& jobOwned) {
   }
   FolderVisit visit =
       VisitOrFail(settings.visitFolder, job.folder, [this] { return !cancelled.load(); });
-  ListAhead(job.folder, visit);
+  ListAhead(job.folder, visit, ListedBy::Worker);
   const std::size_t bytes = ListingBytes(visit);
   job.visit = std::move(visit);
   {
@@ -436,11 +439,12 @@ FolderVisit ReadAheadState::ListHere(const NativeString& folder,
       longListing();
     return !cancelled.load();
   });
-  ListAhead(folder, visit);
+  ListAhead(folder, visit, ListedBy::Planner);
   return visit;
 }
 
-void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& visit) {
+void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& visit,
+                               ListedBy listedBy) {
   if (!listAhead || visit.lookup.result != platform::FolderLookup::Result::Found)
     return;
   std::vector<std::shared_ptr<ListJob>> jobs;
@@ -448,8 +452,9 @@ void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& vi
     const std::lock_guard lock(mutex);
     if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
+    bool keepBack = listedBy == ListedBy::Planner;
     for (const std::filesystem::path& name : visit.listing.subfolders) {
-      if (filter->SkipsFolder(name))
+      if (filter->SkipsFolder(name) || std::exchange(keepBack, false))
         continue;
       if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
         break;

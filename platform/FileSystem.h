@@ -68,6 +68,15 @@ struct FolderLookup {
 };
 FolderLookup LookUpFolder(const NativeString& folder);
 
+// LookUpFolder and, for a folder found, ListFolder, in one go: where the system allows, the
+// folder is opened once and identified and listed through what was opened, which saves a walk
+// a look-up by path for each folder.
+struct FolderRead {
+  FolderLookup lookup;
+  FolderListing listing;
+};
+FolderRead ReadFolder(const NativeString& folder, const std::function<bool()>& goOn = {});
+
 // The identity of the folder at path, when one is found there.
 inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folder) {
   const FolderLookup lookup = LookUpFolder(folder.native());

@@ -93,10 +93,8 @@ class TreeWalk {
 }  // namespace
 
 FolderVisit VisitFolder(const platform::NativeString& folder, const ListingGoesOn& goOn) {
-  FolderVisit visit{platform::LookUpFolder(folder), {}};
-  if (visit.lookup.result == platform::FolderLookup::Result::Found)
-    visit.listing = platform::ListFolder(folder, goOn);
-  return visit;
+  platform::FolderRead read = platform::ReadFolder(folder, goOn);
+  return {read.lookup, std::move(read.listing)};
 }
 
 FolderVisit VisitOrFail(const FolderVisitor& visit, const platform::NativeString& folder,

@@ -18,20 +18,22 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A long listing asks whether to go on this often: a few hundred entries take well under a
 // frame to list, and asking costs next to nothing beside them.
 constexpr std::size_t kEntriesBetweenAsks = 256;
+// What one call lists at most: a few hundred entries of common names.
+constexpr std::size_t kListingBuffer = 32 * 1024;
 
 using posix::OpenLongPath;
 using posix::StatLongPath;
 
 // The kind of an entry, with links resolved; 0 for a dangling link or an entry that vanished.
-mode_t EntryKind(int dirFd, const dirent& entry) {
-  if (entry.d_type == DT_DIR)
+mode_t EntryKind(int dirFd, unsigned char type, const char* name) {
+  if (type == DT_DIR)
     return S_IFDIR;
-  if (entry.d_type == DT_REG)
+  if (type == DT_REG)
     return S_IFREG;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+  if (type != DT_LNK && type != DT_UNKNOWN)
     return S_IFIFO;  // FIFO, socket or device: never listed
   struct stat info {};
-  if (fstatat(dirFd, entry.d_name, &info, 0) != 0)
+  if (fstatat(dirFd, name, &info, 0) != 0)
     return 0;
   return info.st_mode & S_IFMT;
 }
@@ -40,42 +42,53 @@ bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-}  // namespace
-
-FolderListing ListFolder(const NativeString& folder, const std::function<bool()>& goOn) {
+// Lists an open folder straight from its descriptor: fdopendir would look at the descriptor
+// twice more for each folder.
+FolderListing ListOpenFolder(int fd, const std::function<bool()>& goOn) {
   FolderListing listing;
-  const int fd = OpenLongPath(folder, kFolderFlags);
-  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
-  if (dir == nullptr) {
-    listing.status = ListStatus::Failed;
-    listing.error = static_cast<unsigned long>(errno);
-    if (fd >= 0)
-      close(fd);
-    return listing;
-  }
-  for (std::size_t entries = 1;; ++entries) {
-    if (entries % kEntriesBetweenAsks == 0 && goOn && !goOn()) {
-      listing.status = ListStatus::Failed;
-      break;
-    }
-    errno = 0;
-    const dirent* entry = readdir(dir);
-    if (entry == nullptr) {
-      if (errno != 0) {
+  alignas(dirent64) char buffer[kListingBuffer];
+  std::size_t entries = 0;
+  for (;;) {
+    const long bytes = getdents64(fd, buffer, sizeof buffer);
+    if (bytes <= 0) {
+      if (bytes < 0 && errno != EINTR) {
         listing.status = ListStatus::Failed;  // what was listed before the failure is kept
         listing.error = static_cast<unsigned long>(errno);
       }
-      break;
-    }
-    if (IsDotEntry(entry->d_name))
+      if (bytes == 0 || errno != EINTR)
+        return listing;
       continue;
-    const mode_t kind = EntryKind(dirfd(dir), *entry);
-    if (kind == S_IFDIR)
-      listing.subfolders.emplace_back(entry->d_name);
-    else if (kind == S_IFREG)
-      listing.files.emplace_back(entry->d_name);
+    }
+    for (long offset = 0; offset < bytes;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+      offset += entry->d_reclen;
+      if (++entries % kEntriesBetweenAsks == 0 && goOn && !goOn()) {
+        listing.status = ListStatus::Failed;
+        return listing;
+      }
+      if (IsDotEntry(entry->d_name))
+        continue;
+      const mode_t kind = EntryKind(fd, entry->d_type, entry->d_name);
+      if (kind == S_IFDIR)
+        listing.subfolders.emplace_back(entry->d_name);
+      else if (kind == S_IFREG)
+        listing.files.emplace_back(entry->d_name);
+    }
   }
-  closedir(dir);
+}
+
+FolderId IdOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+FolderListing ListFolder(const NativeString& folder, const std::function<bool()>& goOn) {
+  const int fd = OpenLongPath(folder, kFolderFlags);
+  if (fd < 0)
+    return {ListStatus::Failed, {}, {}, static_cast<unsigned long>(errno)};
+  FolderListing listing = ListOpenFolder(fd, goOn);
+  close(fd);
   return listing;
 }
 
@@ -106,8 +119,26 @@ FolderLookup LookUpFolder(const NativeString& folder) {
   }
   if (!S_ISDIR(info.st_mode))
     return {};
-  return {FolderLookup::Result::Found,
-          {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
+  return {FolderLookup::Result::Found, IdOf(info)};
+}
+
+FolderRead ReadFolder(const NativeString& folder, const std::function<bool()>& goOn) {
+  const int fd = OpenLongPath(folder, kFolderFlags);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0) {
+    FolderRead read{{FolderLookup::Result::Found, IdOf(info)}, ListOpenFolder(fd, goOn)};
+    close(fd);
+    return read;
+  }
+  // Seldom: only a look-up by path tells a missing folder from one that may not be entered
+  // and from one that may be entered but not listed.
+  const unsigned long error = static_cast<unsigned long>(errno);
+  if (fd >= 0)
+    close(fd);
+  FolderRead read{LookUpFolder(folder), {}};
+  if (read.lookup.result == FolderLookup::Result::Found)
+    read.listing = {ListStatus::Failed, {}, {}, error};
+  return read;
 }
 
 }  // namespace platform

@@ -153,4 +153,11 @@ FolderLookup LookUpFolder(const NativeString& folder) {
            static_cast<std::uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow}};
 }
 
+FolderRead ReadFolder(const NativeString& folder, const std::function<bool()>& goOn) {
+  FolderRead read{LookUpFolder(folder), {}};
+  if (read.lookup.result == FolderLookup::Result::Found)
+    read.listing = ListFolder(folder, goOn);
+  return read;
+}
+
 }  // namespace platform

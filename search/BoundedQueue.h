@@ -1,11 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#include "platform/Sync.h"
 
 namespace sorvane {
 
@@ -122,9 +123,9 @@ class BoundedQueue {
   }
 
   const Limits limits_;
-  std::mutex mutex_;
-  std::condition_variable room_;    // pushers wait here
-  std::condition_variable filled_;  // the taker waits here
+  platform::Mutex mutex_;
+  platform::ConditionVariable room_;    // pushers wait here
+  platform::ConditionVariable filled_;  // the taker waits here
   // All guarded by mutex_.
   std::deque<Entry> items_;
   std::size_t cost_ = 0;

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 
+#include "platform/Sync.h"
 #include "search/FileMatch.h"
 
 namespace sorvane {
@@ -59,8 +59,8 @@ class FileAnswersBoard {
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable answered_;  // the view's thread waits here
+  platform::Mutex mutex_;
+  platform::ConditionVariable answered_;  // the view's thread waits here
   // Guarded by mutex_.
   const FileJob* awaited_ = nullptr;
   bool ended_ = false;

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cassert>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/Sync.h"
 #include "search/BoundedQueue.h"
 #include "search/FileAnswersBoard.h"
 #include "search/FileRules.h"
@@ -151,8 +151,8 @@ struct ReadAheadState {
   std::atomic<bool> cancelled{false};
   std::atomic<ReadAheadFailure> failure{ReadAheadFailure::None};
 
-  std::mutex mutex;
-  std::condition_variable plannerEnd;  // the end of a run waits here for the planner
+  platform::Mutex mutex;
+  platform::ConditionVariable plannerEnd;  // the end of a run waits here for the planner
   // Guarded by mutex, as are the ListJobs' state and bytes.
   bool plannerEnded = false;
   std::size_t listedBytes = 0;  // of listings asked for ahead, not yet taken
@@ -174,7 +174,7 @@ struct ReadAheadState {
   // The files that passed the filter and are held back to be handed out in a batch. Every
   // batch is queued for the view's thread under heldMutex, whichever thread hands it out, so
   // the batches keep the walk's order.
-  std::mutex heldMutex;
+  platform::Mutex heldMutex;
   std::shared_ptr<FileBatch> held;  // guarded by heldMutex
 
   // Holds a file back, handing out the batch once it is full; false once the run has stopped.

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/Sync.h"
 
 namespace sorvane {
 
@@ -41,9 +42,9 @@ class WorkerPool {
  private:
   void Work();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;   // idle threads wait here for jobs
-  std::condition_variable ended_;  // WaitUntilEnded waits here
+  platform::Mutex mutex_;
+  platform::ConditionVariable wake_;   // idle threads wait here for jobs
+  platform::ConditionVariable ended_;  // WaitUntilEnded waits here
   // Guarded by mutex_.
   std::deque<Job> urgent_;
   std::deque<Job> normal_;

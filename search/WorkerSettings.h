@@ -48,9 +48,8 @@ struct WorkerSettings {
 inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
 
-// The workers a run starts unless told: the processors the process may run on but the two that
-// the planner and the calling thread keep busy, at least 2 and at most 8; 1 (no workers) when
-// the process may run on one processor only.
+// The workers a run starts unless told: one for each processor the process may run on, at
+// least 2 and at most 8; 1 (no workers) when the process may run on one processor only.
 unsigned DefaultWorkerThreads();
 
 }  // namespace sorvane

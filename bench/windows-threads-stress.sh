@@ -42,7 +42,8 @@ for cores in 0-1 "0-$last"; do
     elif [ $status -gt 2 ]; then
       crashes=$((crashes + 1))
     fi
-    [ "$(grep -c 'needle' "$wine_work/out" || true)" -ge 50000 ] || cut=$((cut + 1))
+    # One path a line, one line for each file: every file holds the text.
+    [ "$(wc -l <"$wine_work/out")" -ge 50000 ] || cut=$((cut + 1))
     if grep -qE ':(warn|err):heap:' "$wine_work/err"; then warned=$((warned + 1)); fi
   done
   echo "cores $cores, --threads $threads, $runs runs: $crashes crashes, $hangs hangs," \

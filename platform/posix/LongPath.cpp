@@ -58,6 +58,8 @@ class ReachedFolder {
     if (path.size() <= path_.size() + 1 || path[path_.size()] != '/' ||
         path.compare(0, path_.size(), path_) != 0)
       return -1;
+    if (path[0] != '/' && !InSameCurrentFolder())
+      return Forget(), -1;
     rest = path.find_first_not_of('/', path_.size());
     return rest == std::string::npos ? -1 : fd_;
   }
@@ -68,6 +70,8 @@ class ReachedFolder {
     path_.assign(path, 0, end);
     fd_ = fd;
     reached_ = std::chrono::steady_clock::now();
+    if (path[0] != '/' && stat(".", &current_) != 0)
+      Forget();
   }
 
   bool Holds(int fd) const { return fd >= 0 && fd == fd_; }
@@ -81,17 +85,29 @@ class ReachedFolder {
     fd_ = -1;
   }
 
+  // A relative path names another folder once the current folder has changed.
+  bool InSameCurrentFolder() const {
+    struct stat now;
+    return stat(".", &now) == 0 && now.st_dev == current_.st_dev && now.st_ino == current_.st_ino;
+  }
+
   std::string path_;
   int fd_ = -1;
   std::chrono::steady_clock::time_point reached_;
+  struct stat current_ {};  // the current folder, when path_ is relative
 };
 thread_local ReachedFolder reachedFolder;
 
-// Where an absolute long path starts to be opened: the kept folder it lies in, or the root.
+// Where a long path starts to be opened: the kept folder it lies in, else the root for an
+// absolute path and the current folder for a relative one.
 int StartingFolder(const std::string& path, std::size_t& pos) {
   const int below = reachedFolder.Below(path, pos);
   if (below >= 0)
     return below;
+  if (path[0] != '/') {
+    pos = 0;
+    return AT_FDCWD;
+  }
   pos = path.find_first_not_of('/');
   return OpenAt(AT_FDCWD, "/", kLookupFlags | O_DIRECTORY);
 }
@@ -106,11 +122,9 @@ void Release(int dir) {
 int OpenLongPath(const std::string& path, int flags) {
   if (path.size() < PATH_MAX)
     return OpenAt(AT_FDCWD, path.c_str(), flags);
-  // A relative path is opened from the current folder each time, which may have changed.
-  const bool absolute = path[0] == '/';
   std::size_t pos = 0;
-  int dir = absolute ? StartingFolder(path, pos) : AT_FDCWD;
-  if (dir < 0)
+  int dir = StartingFolder(path, pos);
+  if (dir < 0 && dir != AT_FDCWD)
     return -1;
   while (true) {
     const std::size_t end = PieceEnd(path, pos);
@@ -124,7 +138,7 @@ int OpenLongPath(const std::string& path, int flags) {
     const bool last = following == std::string::npos;
     const std::string piece = path.substr(pos, end - pos);
     const int next = OpenAt(dir, piece.c_str(), last ? flags : kLookupFlags | O_DIRECTORY);
-    if (last && next >= 0 && absolute && dir != AT_FDCWD && !reachedFolder.Holds(dir))
+    if (last && next >= 0 && dir != AT_FDCWD && !reachedFolder.Holds(dir))
       reachedFolder.Keep(path, path.find_last_not_of('/', pos - 1) + 1, dir);
     else
       Release(dir);

@@ -11,7 +11,7 @@ namespace platform::posix {
 
 // open() for a path of any length, retried when a signal interrupts it. A long path is opened
 // in pieces shorter than PATH_MAX, each cut at a '/' and opened relative to the folder the
-// previous one reached; an absolute one that lies below the folder the thread's last long path
+// previous one reached; one that lies below the folder the thread's last long path
 // reached, a moment ago, is opened from there. Returns a descriptor, or -1 with errno set
 // (ENAMETOOLONG when one name alone is too long).
 int OpenLongPath(const std::string& path, int flags);

@@ -263,6 +263,31 @@ TEST(LongPath, FolderServicesWorkAtEveryLengthAroundTheLimit) {
   RemoveChain(tree.Root(), "f.txt");
 }
 
+// A relative long path starts from the current folder, and names another folder at once when
+// the current folder changes, however recently the same path was opened.
+TEST(LongPath, RelativePathsLongerThanTheLimitFollowTheCurrentFolder) {
+  TempTree tree;
+  const int levels = PATH_MAX / 2 + 4;
+  for (const char* top : {"one", "two"}) {
+    fs::create_directory(tree.Root() / top);
+    MakeChain(tree.Root() / top, levels, (std::string(top) + ".txt").c_str());
+  }
+  std::string folder = "d";
+  for (int level = 1; level < levels; ++level)
+    folder += "/d";
+  const std::string before = fs::current_path().native();
+  std::vector<fs::path> seen[2];
+  for (const char* current : {"one", "two"}) {
+    ASSERT_EQ(chdir((tree.Root() / current).c_str()), 0);
+    seen[current[0] == 't'] = platform::ReadFolder(folder + "/").listing.files;
+  }
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(seen[0], std::vector<fs::path>{"one.txt"});
+  EXPECT_EQ(seen[1], std::vector<fs::path>{"two.txt"});
+  RemoveChain(tree.Root() / "one", "one.txt");
+  RemoveChain(tree.Root() / "two", "two.txt");
+}
+
 // A long path is opened from the folder the last one reached, kept open for a moment; a folder
 // renamed and made anew since must be the one found once that moment has passed.
 TEST(LongPath, AFolderMadeAnewInPlaceOfTheOldIsFoundAfterAMoment) {

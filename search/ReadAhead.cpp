@@ -84,18 +84,51 @@ struct ListJob {
   bool arrived = false;
 };
 
+// A step as queued for the view's thread. Its folder is told as a change to the folder of the
+// step before, which the view's thread keeps: the path cut back to the folder's parent, then
+// the rest of it, mostly its own name. The walk's order makes this exact, since a folder comes
+// after its parent and after nothing outside its parent's subtree, and it makes a step cost
+// what its names cost, however deep its folder.
 struct QueuedStep {
-  WalkStep step;
-};
+  WalkStep::Kind kind = WalkStep::Kind::Between;
+  std::size_t nativeNameAt = 0;
+  std::size_t displayNameAt = 0;
+  NativeString nativeRest;
+  std::u16string displayRest;
+  std::shared_ptr<const std::vector<std::filesystem::path>> files;
+  unsigned long error = 0;
 
-std::size_t NameBytes(const WalkFolder& folder, const std::vector<std::filesystem::path>& names) {
-  constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
-  std::size_t bytes = folder.native.size() * kUnit + folder.display.size() * 2 +
-                      names.size() * sizeof(std::filesystem::path);
-  for (const std::filesystem::path& name : names)
-    bytes += name.native().size() * kUnit;
-  return bytes;
-}
+  QueuedStep() = default;
+  QueuedStep(WalkStep::Kind k, const WalkFolder& folder,
+             std::shared_ptr<const std::vector<std::filesystem::path>> names = nullptr,
+             unsigned long e = 0)
+      : kind(k),
+        nativeNameAt(folder.nativeNameAt),
+        displayNameAt(folder.displayNameAt),
+        nativeRest(folder.native, folder.nativeNameAt),
+        displayRest(folder.display, folder.displayNameAt),
+        files(std::move(names)),
+        error(e) {}
+
+  // The step's folder, made from the folder of the step before.
+  void Apply(WalkFolder& folder) const {
+    folder.native.resize(folder.nativeNameAt = nativeNameAt);
+    folder.native += nativeRest;
+    folder.display.resize(folder.displayNameAt = displayNameAt);
+    folder.display += displayRest;
+  }
+
+  std::size_t Bytes() const {
+    constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
+    std::size_t bytes = sizeof(QueuedStep) + nativeRest.size() * kUnit + displayRest.size() * 2;
+    if (files) {
+      bytes += files->size() * sizeof(std::filesystem::path);
+      for (const std::filesystem::path& name : *files)
+        bytes += name.native().size() * kUnit;
+    }
+    return bytes;
+  }
+};
 
 using platform::FolderIdHash;
 
@@ -164,6 +197,7 @@ struct ReadAheadState {
   // The view's thread's own: the steps and the answers' batches taken a queue at a time, gone
   // through without a lock.
   std::deque<QueuedStep> viewSteps;
+  WalkFolder viewFolder;  // the folder of the last step taken
   std::deque<std::shared_ptr<const FileBatch>> viewBatches;
   std::size_t viewNext = 0;  // the next answer of viewBatches.front()
 
@@ -226,8 +260,7 @@ class Recorder : public WalkSink {
 
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
     auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    const std::size_t bytes = NameBytes(folder, *files);
-    if (!Push({WalkStep{WalkStep::Kind::Enter, folder, files}}, bytes))
+    if (!Push({WalkStep::Kind::Enter, folder, files}))
       return false;
     for (const std::filesystem::path& name : *files) {
       if (s_.filter->WantsListedFile(name) && !s_.Hold(folder.native, files, name))
@@ -236,15 +269,13 @@ class Recorder : public WalkSink {
     return !s_.cancelled;
   }
 
-  void FolderMissing(const WalkFolder& folder) override {
-    Push({WalkStep{WalkStep::Kind::Missing, folder, nullptr}}, NameBytes(folder, {}));
-  }
+  void FolderMissing(const WalkFolder& folder) override { Push({WalkStep::Kind::Missing, folder}); }
 
   void FolderUnreadable(const WalkFolder& folder, unsigned long error) override {
-    Push({WalkStep{WalkStep::Kind::Unreadable, folder, nullptr, error}}, NameBytes(folder, {}));
+    Push({WalkStep::Kind::Unreadable, folder, nullptr, error});
   }
 
-  bool BetweenFolders() override { return Push({WalkStep{}}, sizeof(WalkStep)); }
+  bool BetweenFolders() override { return Push({}); }
 
   // Hands out all held back before the planner waits for anything but room for steps.
   void BeforeWaiting() {
@@ -253,7 +284,8 @@ class Recorder : public WalkSink {
   }
 
  private:
-  bool Push(QueuedStep step, std::size_t bytes) {
+  bool Push(QueuedStep step) {
+    const std::size_t bytes = step.Bytes();
     return s_.steps.Push(std::move(step), bytes, [this] { s_.HandOutHeld(); });
   }
 
@@ -586,7 +618,12 @@ std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoi
         return std::nullopt;
     }
   }
-  WalkStep step = std::move(s.viewSteps.front().step);
+  QueuedStep& queued = s.viewSteps.front();
+  WalkStep step{queued.kind, nullptr, std::move(queued.files), queued.error};
+  if (queued.kind != WalkStep::Kind::Between) {
+    queued.Apply(s.viewFolder);
+    step.folder = &s.viewFolder;
+  }
   s.viewSteps.pop_front();
   return step;
 }

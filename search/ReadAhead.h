@@ -22,7 +22,8 @@ class ExtensionFilter;
 struct WalkStep {
   enum class Kind { Enter, Missing, Unreadable, Between };
   Kind kind = Kind::Between;
-  WalkFolder folder;
+  // The step's folder, for all but Between; it stays as it is until the next step is taken.
+  const WalkFolder* folder = nullptr;
   std::shared_ptr<const std::vector<std::filesystem::path>> files;  // for Enter
   unsigned long error = 0;                                          // for Unreadable
 };

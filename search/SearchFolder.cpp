@@ -87,13 +87,13 @@ std::optional<ReadAheadFailure> ReplayReadAhead(
     bool goOn = true;
     switch (step->kind) {
       case WalkStep::Kind::Enter:
-        goOn = rules.ScanFolder(step->folder, *step->files);
+        goOn = rules.ScanFolder(*step->folder, *step->files);
         break;
       case WalkStep::Kind::Missing:
-        rules.FolderMissing(step->folder);
+        rules.FolderMissing(*step->folder);
         break;
       case WalkStep::Kind::Unreadable:
-        rules.FolderUnreadable(step->folder, step->error);
+        rules.FolderUnreadable(*step->folder, step->error);
         break;
       case WalkStep::Kind::Between:
         goOn = rules.BetweenFolders();

@@ -39,8 +39,8 @@ class TreeWalk {
         open_.pop_back();
         continue;
       }
-      path_.native.resize(top.nativeLength);
-      path_.display.resize(top.displayLength);
+      path_.native.resize(path_.nativeNameAt = top.nativeLength);
+      path_.display.resize(path_.displayNameAt = top.displayLength);
       const std::filesystem::path& name = top.subfolders[top.next++];
       if (filter_.SkipsFolder(name))
         continue;

@@ -20,6 +20,10 @@ namespace sorvane {
 struct WalkFolder {
   std::filesystem::path::string_type native;
   std::u16string display;
+  // Where the folder's own name begins in each form, which is the length of its parent's: a
+  // folder can be told as its parent's path and the rest. 0 for the start folder.
+  std::size_t nativeNameAt = 0;
+  std::size_t displayNameAt = 0;
 };
 
 // What the walk learns of a folder when it reaches it: what looking it up found and, for a

@@ -96,8 +96,9 @@ ReadAheadLimits TinyLimits(std::size_t k) {
           .filesPerJob = std::min(k, kMaxFilesPerJob)};
 }
 
-// Everything a run showed, in order. Elapsed times differ from run to run and are left out;
-// without pumps, so is where the calling thread pumped while it read a large file.
+// Everything a run showed, in order, then the paths it would open and those it could not read.
+// Elapsed times differ from run to run and are left out; without pumps, so is where the calling
+// thread pumped while it read a large file.
 std::vector<std::string> Story(const FakeRunView& view, bool withPumps = true) {
   std::vector<std::string> story;
   for (const std::string& entry : view.log) {
@@ -106,6 +107,10 @@ std::vector<std::string> Story(const FakeRunView& view, bool withPumps = true) {
     else if (withPumps || entry != "pump")
       story.push_back(entry);
   }
+  for (const SearchResult& result : view.results)
+    story.push_back("opens " + fs::path(result.nativePath).string());
+  for (const auto& [path, error] : view.unreadable)
+    story.push_back("unreadable " + fs::path(path).string() + " " + std::to_string(error));
   return story;
 }
 

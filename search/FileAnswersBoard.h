@@ -18,18 +18,23 @@ struct FileJob {
 };
 
 // Where the workers leave the answers of their files and the view's thread waits for the one
-// it needs next. A file's answer is read without a lock once given. The view's thread waits
-// for the last file of the worker's job that holds the one it needs, since it will need the
-// others next: the worker wakes it once for the job, not for each file.
+// it needs next. A file's answer is given and read without a lock; the lock is taken only to
+// wake the view's thread when it waits for that very answer. The view's thread waits for the
+// last file of the worker's job that holds the one it needs, since it will need the others
+// next: the worker wakes it once for the job, not for each file.
 class FileAnswersBoard {
  public:
   void Answer(FileJob& job, std::optional<FileMatch> found, unsigned long error = 0) {
-    const std::lock_guard lock(mutex_);
     job.found = found;
     job.error = error;
-    job.done.store(true, std::memory_order_release);
-    if (awaited_ == &job)
+    // Both sides store, then load what the other stores, all in one order: either the view's
+    // thread sees the answer before it waits, or the worker sees that it is awaited and wakes
+    // it, under the lock that the view's thread holds until it waits.
+    job.done.store(true, std::memory_order_seq_cst);
+    if (awaited_.load(std::memory_order_seq_cst) == &job) {
+      const std::lock_guard lock(mutex_);
       answered_.notify_one();
+    }
   }
 
   // The job's answer once it and lastOfItsWorkersJob have theirs; nothing when `wait` passed
@@ -39,10 +44,10 @@ class FileAnswersBoard {
     if (job.done.load(std::memory_order_acquire))
       return job.found;
     std::unique_lock lock(mutex_);
-    awaited_ = &lastOfItsJob;
-    const bool answered =
-        answered_.wait_for(lock, wait, [&] { return lastOfItsJob.done.load() || ended_; });
-    awaited_ = nullptr;
+    awaited_.store(&lastOfItsJob, std::memory_order_seq_cst);
+    const bool answered = answered_.wait_for(
+        lock, wait, [&] { return lastOfItsJob.done.load(std::memory_order_seq_cst) || ended_; });
+    awaited_.store(nullptr, std::memory_order_relaxed);
     if (!answered && !job.done)
       return std::nullopt;
     return job.done ? job.found : std::nullopt;
@@ -60,10 +65,9 @@ class FileAnswersBoard {
 
  private:
   platform::Mutex mutex_;
-  platform::ConditionVariable answered_;  // the view's thread waits here
-  // Guarded by mutex_.
-  const FileJob* awaited_ = nullptr;
-  bool ended_ = false;
+  platform::ConditionVariable answered_;          // the view's thread waits here
+  std::atomic<const FileJob*> awaited_{nullptr};  // written by the view's thread alone
+  bool ended_ = false;                            // guarded by mutex_
 };
 
 }  // namespace sorvane

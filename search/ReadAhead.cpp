@@ -75,6 +75,7 @@ struct FileBatch {
 struct ListJob {
   enum class State { Queued, Taken, Done };
   NativeString folder;
+  WalkPlace place;
   // Guarded by the read-ahead's mutex.
   State state = State::Queued;
   std::size_t bytes = 0;  // what the job holds: its path, and its listing once done
@@ -146,6 +147,11 @@ std::size_t ListingBytes(const FolderVisit& visit) {
   return bytes;
 }
 
+// The listing the walk reaches first comes out of a heap of ListJobs first.
+bool ReachedLater(const std::shared_ptr<ListJob>& a, const std::shared_ptr<ListJob>& b) {
+  return a->place > b->place;
+}
+
 ReadAheadLimits Usable(ReadAheadLimits limits) {
   limits.filesPerBatch = std::max<std::size_t>(limits.filesPerBatch, 1);
   limits.filesPerJob = std::clamp<std::size_t>(limits.filesPerJob, 1, kMaxFilesPerJob);
@@ -193,6 +199,11 @@ struct ReadAheadState {
   std::unordered_map<std::basic_string_view<NativeString::value_type>, std::shared_ptr<ListJob>>
       listings;
   std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // subfolders handed out
+  // The listings handed out, a heap whose top is the one the walk reaches first: whichever
+  // worker is free makes that one, so the workers keep ahead of the walk where it goes next,
+  // never far ahead on a side it reaches later. A job the planner took back stays in it until
+  // a worker comes to it and passes it by.
+  std::vector<std::shared_ptr<ListJob>> toList;
 
   // The view's thread's own: the steps and the answers' batches taken a queue at a time, gone
   // through without a lock.
@@ -228,17 +239,20 @@ struct ReadAheadState {
   void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
                    std::vector<char>& readBuffer);
   std::optional<FileMatch> Match(platform::FileReader* reader, std::vector<char>& readBuffer);
-  void RunListJob(const std::shared_ptr<ListJob>& job);
-  void ListJobOf(const std::shared_ptr<ListJob>& jobOwned);
+  // Makes the listing handed out that the walk reaches first, if one is left to make.
+  void RunListJob();
+  void ListFirstJob();
   // Lists a folder on this thread and hands out its subfolders' listings; longListing is
   // called once when the listing is long enough to ask whether to go on.
-  FolderVisit ListHere(const NativeString& folder, const std::function<void()>& longListing);
+  FolderVisit ListHere(const NativeString& folder, const WalkPlace& place,
+                       const std::function<void()>& longListing);
   // Hands out the listings of the subfolders of a folder just listed, the first of them to be
   // made first, as far as the budget allows; each real folder's once. A folder the planner
   // listed itself keeps its first subfolder back: the walk enters that one next, sooner than
   // a worker could have listed it, so the planner lists it too.
   enum class ListedBy { Worker, Planner };
-  void ListAhead(const NativeString& folder, const FolderVisit& visit, ListedBy listedBy);
+  void ListAhead(const NativeString& folder, const WalkPlace& place, const FolderVisit& visit,
+                 ListedBy listedBy);
   void Plan(const WalkFolder& start, bool subfolders);
   void Fail(ReadAheadFailure why);
   void Cancel();
@@ -300,7 +314,7 @@ class Prefetcher : public FolderSource {
  public:
   Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
 
-  FolderVisit Visit(const WalkFolder& folder) override {
+  FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) override {
     if (s_.cancelled)
       return {};
     std::shared_ptr<ListJob> job;
@@ -321,7 +335,7 @@ class Prefetcher : public FolderSource {
     // the files are handed out only once the listing proves long: the view's thread does not
     // wait on them meanwhile.
     if (!job)
-      return s_.ListHere(folder.native, [this] { recorder_.BeforeWaiting(); });
+      return s_.ListHere(folder.native, place, [this] { recorder_.BeforeWaiting(); });
     // A listing under way mostly takes a few microseconds more: the planner, which is not the
     // view's thread, looks again for that long before it hands out what it holds back and
     // sleeps, since sleeping and being woken would cost the planner and the worker more.
@@ -430,9 +444,9 @@ std::optional<FileMatch> ReadAheadState::Match(platform::FileReader* reader,
       *reader, [this] { return !cancelled; }, readBuffer);
 }
 
-void ReadAheadState::RunListJob(const std::shared_ptr<ListJob>& job) {
+void ReadAheadState::RunListJob() {
   try {
-    ListJobOf(job);
+    ListFirstJob();
   } catch (const std::bad_alloc&) {
     Fail(ReadAheadFailure::OutOfMemory);
   } catch (...) {
@@ -440,18 +454,26 @@ void ReadAheadState::RunListJob(const std::shared_ptr<ListJob>& job) {
   }
 }
 
-void ReadAheadState::ListJobOf(const std::shared_ptr<ListJob>& jobOwned) {
-  ListJob& job = *jobOwned;
+void ReadAheadState::ListFirstJob() {
+  std::shared_ptr<ListJob> jobOwned;
   {
     const std::lock_guard lock(mutex);
+    while (!jobOwned && !toList.empty()) {
+      std::pop_heap(toList.begin(), toList.end(), ReachedLater);
+      jobOwned = std::move(toList.back());
+      toList.pop_back();
+      if (jobOwned->state != ListJob::State::Queued)
+        jobOwned.reset();
+    }
     // Past the budget the listing waits for the planner, which makes it when it gets there.
-    if (job.state != ListJob::State::Queued || cancelled || listedBytes >= limits.listedBytes)
+    if (!jobOwned || cancelled || listedBytes >= limits.listedBytes)
       return;
-    job.state = ListJob::State::Taken;
+    jobOwned->state = ListJob::State::Taken;
   }
+  ListJob& job = *jobOwned;
   FolderVisit visit =
       VisitOrFail(settings.visitFolder, job.folder, [this] { return !cancelled.load(); });
-  ListAhead(job.folder, visit, ListedBy::Worker);
+  ListAhead(job.folder, job.place, visit, ListedBy::Worker);
   const std::size_t bytes = ListingBytes(visit);
   job.visit = std::move(visit);
   {
@@ -463,7 +485,7 @@ void ReadAheadState::ListJobOf(const std::shared_ptr<ListJob>& jobOwned) {
   listed.Push(jobOwned, 1);
 }
 
-FolderVisit ReadAheadState::ListHere(const NativeString& folder,
+FolderVisit ReadAheadState::ListHere(const NativeString& folder, const WalkPlace& place,
                                      const std::function<void()>& longListing) {
   bool told = false;
   FolderVisit visit = VisitOrFail(settings.visitFolder, folder, [&] {
@@ -471,21 +493,23 @@ FolderVisit ReadAheadState::ListHere(const NativeString& folder,
       longListing();
     return !cancelled.load();
   });
-  ListAhead(folder, visit, ListedBy::Planner);
+  ListAhead(folder, place, visit, ListedBy::Planner);
   return visit;
 }
 
-void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& visit,
-                               ListedBy listedBy) {
+void ReadAheadState::ListAhead(const NativeString& folder, const WalkPlace& place,
+                               const FolderVisit& visit, ListedBy listedBy) {
   if (!listAhead || visit.lookup.result != platform::FolderLookup::Result::Found)
     return;
-  std::vector<std::shared_ptr<ListJob>> jobs;
+  std::size_t handedOut = 0;
   {
     const std::lock_guard lock(mutex);
     if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
     bool keepBack = listedBy == ListedBy::Planner;
-    for (const std::filesystem::path& name : visit.listing.subfolders) {
+    const std::vector<std::filesystem::path>& subfolders = visit.listing.subfolders;
+    for (std::size_t index = 0; index < subfolders.size(); ++index) {
+      const std::filesystem::path& name = subfolders[index];
       if (filter->SkipsFolder(name) || std::exchange(keepBack, false))
         continue;
       if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
@@ -494,19 +518,20 @@ void ReadAheadState::ListAhead(const NativeString& folder, const FolderVisit& vi
       job->folder.reserve(folder.size() + name.native().size() + 1);
       job->folder.append(folder).append(name.native());
       job->folder += std::filesystem::path::preferred_separator;
-      job->bytes = PathBytes(job->folder);
+      job->place.reserve(place.size() + 1);
+      job->place = place;
+      job->place.push_back(index);
+      job->bytes = PathBytes(job->folder) + job->place.size() * sizeof(std::size_t);
       if (listings.try_emplace(job->folder, job).second) {
         listedBytes += job->bytes;
-        jobs.push_back(std::move(job));
+        toList.push_back(std::move(job));
+        std::push_heap(toList.begin(), toList.end(), ReachedLater);
+        ++handedOut;
       }
     }
   }
-  // The workers take the last handed out first: the first subfolder, which the walk reaches
-  // first, goes last.
-  std::vector<WorkerPool::Job> work;
-  work.reserve(jobs.size());
-  for (auto job = jobs.rbegin(); job != jobs.rend(); ++job)
-    work.emplace_back([this, job = *job](std::vector<char>&) { RunListJob(job); });
+  // One turn of a worker for each listing handed out; each turn makes the first one left.
+  std::vector<WorkerPool::Job> work(handedOut, [this](std::vector<char>&) { RunListJob(); });
   pool->SubmitAll(std::move(work), true);
 }
 

@@ -24,7 +24,7 @@ constexpr char16_t kFailureText[] = u"查找出错，已中断！";
 class InlineFolders : public FolderSource {
  public:
   InlineFolders(const FolderVisitor& visit, FileRules& rules) : visit_(visit), rules_(rules) {}
-  FolderVisit Visit(const WalkFolder& folder) override {
+  FolderVisit Visit(const WalkFolder& folder, const WalkPlace&) override {
     return VisitOrFail(visit_, folder.native, [this] { return rules_.ListingGoesOn(); });
   }
 

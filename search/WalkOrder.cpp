@@ -41,9 +41,12 @@ class TreeWalk {
       }
       path_.native.resize(path_.nativeNameAt = top.nativeLength);
       path_.display.resize(path_.displayNameAt = top.displayLength);
-      const std::filesystem::path& name = top.subfolders[top.next++];
+      const std::size_t index = top.next++;
+      const std::filesystem::path& name = top.subfolders[index];
       if (filter_.SkipsFolder(name))
         continue;
+      place_.resize(open_.size() - 1);
+      place_.push_back(index);
       path_.native += name.native();
       path_.native += std::filesystem::path::preferred_separator;
       path_.display += platform::DisplayText(name);
@@ -56,7 +59,7 @@ class TreeWalk {
   // Enters the folder the path names, unless it is missing (reported: it may have gone away
   // after its parent was listed) or was entered before by way of a link.
   bool Visit() {
-    FolderVisit visit = source_.Visit(path_);
+    FolderVisit visit = source_.Visit(path_, place_);
     switch (visit.lookup.result) {
       case platform::FolderLookup::Result::Missing:
         sink_.FolderMissing(path_);
@@ -87,6 +90,7 @@ class TreeWalk {
   FolderSource& source_;
   WalkSink& sink_;
   std::vector<OpenFolder> open_;  // the folders from the start down to the current one
+  WalkPlace place_;               // the current folder's
   std::unordered_set<platform::FolderId, FolderIdHash> entered_;
 };
 
@@ -132,7 +136,7 @@ WalkFolder WalkStart(std::u16string_view text) {
 }
 
 void WalkOneFolder(const WalkFolder& folder, FolderSource& source, WalkSink& sink) {
-  FolderVisit visit = source.Visit(folder);
+  FolderVisit visit = source.Visit(folder, {});
   if (visit.lookup.result == platform::FolderLookup::Result::Missing) {
     sink.FolderMissing(folder);
     return;

@@ -57,11 +57,16 @@ FolderVisit VisitFolder(const platform::NativeString& folder, const ListingGoesO
 FolderVisit VisitOrFail(const FolderVisitor& visit, const platform::NativeString& folder,
                         const ListingGoesOn& goOn);
 
+// Where a folder stands in the walk: for each folder on the way down from the start to it,
+// its index among its parent's subfolders as listed; empty for the start folder. One folder
+// comes before another in the walk exactly when its place compares less.
+using WalkPlace = std::vector<std::size_t>;
+
 // Where the walk's folders come from.
 class FolderSource {
  public:
   virtual ~FolderSource() = default;
-  virtual FolderVisit Visit(const WalkFolder& folder) = 0;
+  virtual FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) = 0;
 };
 
 // What the walk does with what it meets.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "TempTree.h"
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "search/ExtensionFilter.h"
+#include "search/WalkOrder.h"
 #include "tests/common/RowName.h"
 
 namespace sorvane {
@@ -65,6 +68,52 @@ class Walk : public testing::Test {
   SearchState state;
   FakeRunView view;
 };
+
+// The folders the walk visits, each with its place and its listed subfolders.
+class PlaceRecorder : public FolderSource, public WalkSink {
+ public:
+  FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) override {
+    FolderVisit visit = VisitFolder(folder.native);
+    visited.emplace_back(folder.native, place);
+    subfolders[folder.native] = visit.listing.subfolders;
+    return visit;
+  }
+  bool EnterFolder(const WalkFolder&, std::vector<std::filesystem::path>) override { return true; }
+  void FolderMissing(const WalkFolder&) override {}
+  bool BetweenFolders() override { return true; }
+
+  std::vector<std::pair<platform::NativeString, WalkPlace>> visited;
+  std::map<platform::NativeString, std::vector<std::filesystem::path>> subfolders;
+};
+
+// Each folder's place is its parent's and its index in the parent's listing, counting the
+// folders the filter skips; so the places grow in the walk's order, as listings ahead rely on.
+TEST(WalkPlaces, AreTheParentsAndTheIndexInItsListing) {
+  TempTree tree;
+  for (const char* folder : {"a/x", "a/y/z", "b", "skipped/q", "c/w/v"})
+    tree.Folder(folder);
+  PlaceRecorder recorder;
+  WalkTree(WalkStart(tree.FolderText()), ExtensionFilter({u"txt", u"!skipped"}), recorder,
+           recorder);
+  ASSERT_EQ(recorder.visited.size(), 9u);  // the start and eight below it, none skipped
+  EXPECT_TRUE(recorder.visited[0].second.empty());
+  for (std::size_t i = 1; i < recorder.visited.size(); ++i) {
+    const auto& [folder, place] = recorder.visited[i];
+    SCOPED_TRACE(folder);
+    EXPECT_LT(recorder.visited[i - 1].second, place);
+    const std::size_t nameAt =
+        folder.rfind(std::filesystem::path::preferred_separator, folder.size() - 2) + 1;
+    const platform::NativeString parent = folder.substr(0, nameAt);
+    const auto from = std::find_if(recorder.visited.begin(), recorder.visited.end(),
+                                   [&](const auto& seen) { return seen.first == parent; });
+    ASSERT_NE(from, recorder.visited.end());
+    const std::vector<std::filesystem::path>& listed = recorder.subfolders[parent];
+    const std::filesystem::path name = folder.substr(nameAt, folder.size() - nameAt - 1);
+    WalkPlace expected = from->second;
+    expected.push_back(std::find(listed.begin(), listed.end(), name) - listed.begin());
+    EXPECT_EQ(place, expected);
+  }
+}
 
 TEST_F(Walk, WithSubfoldersVisitsEveryFolderInPreOrder) {
   state.SearchSubfolders = true;

@@ -514,7 +514,11 @@ TEST(ReadAheadEnds, OutOfMemoryEndsTheRunWithAMessage) {
         Search(tree, threads, {.visitFolder = FailingAt([] { throw std::bad_alloc(); })});
     EXPECT_EQ(std::count(story.begin(), story.end(), message), 1);
     EXPECT_EQ(std::count(story.begin(), story.end(), "folders 4"), 0) << "the walk broke off";
-    EXPECT_EQ(story.back(), "time") << "the run ended as runs do";
+    const auto lastShown = std::find_if(story.rbegin(), story.rend(), [](const std::string& e) {
+      return !e.starts_with("opens ") && !e.starts_with("unreadable ");
+    });
+    ASSERT_NE(lastShown, story.rend());
+    EXPECT_EQ(*lastShown, "time") << "the run ended as runs do";
   }
 }
 

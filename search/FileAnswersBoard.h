@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -37,20 +38,32 @@ class FileAnswersBoard {
     }
   }
 
-  // The job's answer once it and lastOfItsWorkersJob have theirs; nothing when `wait` passed
-  // first. Once ended, every answer not given yet is nothing.
+  // The job's answer once it and lastOfItsJob have theirs; nothing when `wait` passed first.
+  // Once ended, every answer not given yet is nothing. The files of a job are mostly answered
+  // in order, but a job that hands its later files on to other workers has them answered in
+  // any order: once the last has its answer, the wait goes on for the job itself.
   std::optional<std::optional<FileMatch>> Await(const FileJob& job, const FileJob& lastOfItsJob,
                                                 std::chrono::milliseconds wait) {
     if (job.done.load(std::memory_order_acquire))
       return job.found;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     std::unique_lock lock(mutex_);
-    awaited_.store(&lastOfItsJob, std::memory_order_seq_cst);
-    const bool answered = answered_.wait_for(
-        lock, wait, [&] { return lastOfItsJob.done.load(std::memory_order_seq_cst) || ended_; });
+    for (;;) {
+      const FileJob& next = lastOfItsJob.done.load(std::memory_order_seq_cst) ? job : lastOfItsJob;
+      awaited_.store(&next, std::memory_order_seq_cst);
+      const auto left = std::max(deadline - std::chrono::steady_clock::now(),
+                                 std::chrono::steady_clock::duration::zero());
+      const bool answered = answered_.wait_for(
+          lock, left, [&] { return next.done.load(std::memory_order_seq_cst) || ended_; });
+      if (!answered || ended_ || job.done.load(std::memory_order_seq_cst))
+        break;
+    }
     awaited_.store(nullptr, std::memory_order_relaxed);
-    if (!answered && !job.done)
-      return std::nullopt;
-    return job.done ? job.found : std::nullopt;
+    if (job.done)
+      return job.found;
+    if (ended_)
+      return std::optional<FileMatch>();
+    return std::nullopt;
   }
   std::optional<std::optional<FileMatch>> Await(const FileJob& job,
                                                 std::chrono::milliseconds wait) {

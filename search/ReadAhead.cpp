@@ -235,9 +235,12 @@ struct ReadAheadState {
   void HandOutHeldForView();
   bool HandOutLocked();  // with heldMutex held
 
-  // Matches the files [first, end) of a batch, at most limits.filesPerJob.
-  void RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
-                   std::vector<char>& readBuffer);
+  // Matches the files [first, end) of a batch, at most limits.filesPerJob. Once the job has
+  // taken limits.longFileJob, it hands each file left to a worker of its own.
+  void RunFileJobs(const std::shared_ptr<const FileBatch>& batch, std::size_t first,
+                   std::size_t end, std::vector<char>& readBuffer);
+  void SubmitFileJobs(const std::shared_ptr<const FileBatch>& batch, std::size_t first,
+                      std::size_t end, std::size_t perJob, bool urgent);
   std::optional<FileMatch> Match(platform::FileReader* reader, std::vector<char>& readBuffer);
   // Makes the listing handed out that the walk reaches first, if one is left to make.
   void RunListJob();
@@ -397,23 +400,32 @@ bool ReadAheadState::HandOutLocked() {
   std::shared_ptr<FileBatch> batch = std::move(held);
   held.reset();
   batch->Seal();
-  std::vector<WorkerPool::Job> jobs;
-  const std::size_t perJob = limits.filesPerJob;
-  for (std::size_t first = 0; first < batch->Size(); first += perJob) {
-    const std::size_t end = std::min(first + perJob, batch->Size());
-    jobs.emplace_back([this, batch, first, end](std::vector<char>& readBuffer) {
-      RunFileJobs(*batch, first, end, readBuffer);
-    });
-  }
+  const std::shared_ptr<const FileBatch> sealed = batch;
   const std::size_t size = batch->Size();
   if (!answers.Push(std::move(batch), size, [this] { steps.Hurry(); }))
     return false;
-  pool->SubmitAll(std::move(jobs), false);
+  SubmitFileJobs(sealed, 0, size, limits.filesPerJob, false);
   return true;
 }
 
-void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std::size_t end,
+void ReadAheadState::SubmitFileJobs(const std::shared_ptr<const FileBatch>& batch,
+                                    std::size_t first, std::size_t end, std::size_t perJob,
+                                    bool urgent) {
+  std::vector<WorkerPool::Job> jobs;
+  for (; first < end; first += perJob) {
+    const std::size_t last = std::min(first + perJob, end);
+    jobs.emplace_back([this, batch, first, last](std::vector<char>& readBuffer) {
+      RunFileJobs(batch, first, last, readBuffer);
+    });
+  }
+  pool->SubmitAll(std::move(jobs), urgent);
+}
+
+void ReadAheadState::RunFileJobs(const std::shared_ptr<const FileBatch>& batchOwned,
+                                 std::size_t first, std::size_t end,
                                  std::vector<char>& readBuffer) {
+  const FileBatch& batch = *batchOwned;
+  const auto longAfter = Clock::now() + limits.longFileJob;
   std::size_t answered = first;
   try {
     // All opened and told they are to be read before the first is: out of the page cache that
@@ -428,6 +440,11 @@ void ReadAheadState::RunFileJobs(const FileBatch& batch, std::size_t first, std:
       const std::optional<FileMatch> found = Match(reader ? &*reader : nullptr, readBuffer);
       board.Answer(batch.jobs[answered], found, reader && !cancelled ? reader->Error() : 0);
       reader.reset();
+      // Ahead of every other job: the view's thread is waiting for these.
+      if (answered + 1 < end && Clock::now() > longAfter) {
+        SubmitFileJobs(batchOwned, answered + 1, end, 1, true);
+        return;
+      }
     }
   } catch (const std::bad_alloc&) {
     Fail(ReadAheadFailure::OutOfMemory);

@@ -24,6 +24,9 @@ struct ReadAheadLimits {
   // and lets the disk fetch them together (at most kMaxFilesPerJob).
   std::size_t filesPerBatch = 64;
   std::size_t filesPerJob = 8;
+  // A job of several files that has read this long is reading large ones: it hands each file
+  // left to a worker of its own, so that they are read side by side.
+  std::chrono::microseconds longFileJob{2000};
 };
 inline constexpr std::size_t kMaxFilesPerJob = 8;
 

@@ -84,16 +84,17 @@ bool Released(const std::weak_ptr<const void>& held) {
 }
 
 // Bounds so small that every wait for room is taken many times in a run; 0 for the defaults.
-ReadAheadLimits TinyLimits(std::size_t k) {
+ReadAheadLimits TinyLimits(std::size_t k, std::chrono::microseconds longFileJob) {
   if (k == 0)
-    return {};
+    return {.longFileJob = longFileJob};
   return {.files = k,
           .steps = k,
           .stepBytes = k,
           .listings = k,
           .listedBytes = k * 200,
           .filesPerBatch = k,
-          .filesPerJob = std::min(k, kMaxFilesPerJob)};
+          .filesPerJob = std::min(k, kMaxFilesPerJob),
+          .longFileJob = longFileJob};
 }
 
 // Everything a run showed, in order, then the paths it would open and those it could not read.
@@ -120,6 +121,7 @@ struct RunOptions {
   FolderVisitor visitFolder = VisitFolder;
   std::function<void(FakeRunView&, SearchState&)> setUp = {};
   std::size_t limits = 0;  // TinyLimits
+  std::chrono::microseconds longFileJob = ReadAheadLimits{}.longFileJob;
   bool subfolders = true;
 };
 
@@ -141,7 +143,7 @@ std::vector<std::string> Search(const TempTree& tree, unsigned threads,
                     .visitFolder = [token, visit = options.visitFolder](
                                        const fs::path& folder,
                                        const ListingGoesOn& goOn) { return visit(folder, goOn); },
-                    .limits = TinyLimits(options.limits),
+                    .limits = TinyLimits(options.limits, options.longFileJob),
                     .endWait = std::chrono::hours(1)};
     view.SetInputs(tree.FolderText(), u"txt,log,", u"needle");
     if (options.setUp)
@@ -200,6 +202,19 @@ INSTANTIATE_TEST_SUITE_P(Threads, ManyWorkers,
                                   (limits == 0 ? std::string("DefaultBounds")
                                                : "Bounds" + std::to_string(limits));
                          });
+
+// Every job of several files hands the files after its first to other workers, as jobs that
+// read large files do.
+TEST(ReadAhead, FilesHandedOnByALongJobLeaveTheStoryAsItIs) {
+  TempTree tree;
+  MakeRandomTree(tree, 4);
+  const std::vector<std::string> one = Search(tree, kOneThread);
+  for (std::size_t limits : {0u, 3u}) {
+    SCOPED_TRACE("limits " + std::to_string(limits));
+    EXPECT_EQ(Search(tree, 8, {.limits = limits, .longFileJob = std::chrono::microseconds(0)}),
+              one);
+  }
+}
 
 TEST(ReadAhead, BoundsOnWhatIsHeldAheadLeaveTheStoryAsItIs) {
   TempTree tree;

@@ -59,6 +59,10 @@ struct FileBatch {
   void Seal() { jobs = std::make_unique<FileJob[]>(wanted.size()); }
 
   std::size_t Size() const { return wanted.size(); }
+  std::size_t Bytes() const {
+    return sizeof(FileBatch) + folders.size() * sizeof(Folder) +
+           wanted.size() * (sizeof(Wanted) + sizeof(FileJob));
+  }
   NativeString Path(std::size_t i) const {
     const NativeString& folder = folders[wanted[i].folder].path;
     const NativeString& name = wanted[i].name->native();
@@ -78,9 +82,15 @@ struct ListJob {
   WalkPlace place;
   // Guarded by the read-ahead's mutex.
   State state = State::Queued;
-  std::size_t bytes = 0;  // what the job holds: its path, and its listing once done
-  // Written by the worker before it queues the job as listed, read by the planner after.
+  // What the job holds: its path, and once done its listing and the batch of its files.
+  std::size_t bytes = 0;
+  // Written by the worker before it queues the job as listed, read by the planner after. The
+  // listing's files are moved out of the visit into files, and those the filter wants are in
+  // batch, handed to the workers already: a folder's files are read as soon as it is listed,
+  // and the planner, which is alone in its work, has nothing to do for each of them.
   FolderVisit visit;
+  std::shared_ptr<const std::vector<std::filesystem::path>> files;
+  std::shared_ptr<const FileBatch> batch;
   // The planner's own: it has taken the job from the queue of those listed.
   bool arrived = false;
 };
@@ -150,6 +160,19 @@ std::size_t ListingBytes(const FolderVisit& visit) {
 // The listing the walk reaches first comes out of a heap of ListJobs first.
 bool ReachedLater(const std::shared_ptr<ListJob>& a, const std::shared_ptr<ListJob>& b) {
   return a->place > b->place;
+}
+
+std::shared_ptr<ListJob> MakeListJob(const NativeString& parent, const WalkPlace& parentPlace,
+                                     const std::filesystem::path& name, std::size_t index) {
+  auto job = std::make_shared<ListJob>();
+  job->folder.reserve(parent.size() + name.native().size() + 1);
+  job->folder.append(parent).append(name.native());
+  job->folder += std::filesystem::path::preferred_separator;
+  job->place.reserve(parentPlace.size() + 1);
+  job->place = parentPlace;
+  job->place.push_back(index);
+  job->bytes = PathBytes(job->folder) + job->place.size() * sizeof(std::size_t);
+  return job;
 }
 
 ReadAheadLimits Usable(ReadAheadLimits limits) {
@@ -234,6 +257,13 @@ struct ReadAheadState {
   // waits: not for the planner, nor for room in the answers' queue.
   void HandOutHeldForView();
   bool HandOutLocked();  // with heldMutex held
+  // Queues a folder's batch, handed to the workers already, after the files held back.
+  bool HandOutListed(std::shared_ptr<const FileBatch> batch);
+  // The batch of the files of a listed folder that the filter wants, handed to the workers;
+  // nothing when it wants none.
+  std::shared_ptr<const FileBatch> HandOutFiles(
+      const NativeString& folder,
+      const std::shared_ptr<const std::vector<std::filesystem::path>>& files);
 
   // Matches the files [first, end) of a batch, at most limits.filesPerJob. Once the job has
   // taken limits.longFileJob, it hands each file left to a worker of its own.
@@ -275,7 +305,20 @@ class Recorder : public WalkSink {
  public:
   explicit Recorder(ReadAheadState& state) : s_(state) {}
 
+  // The next folder entered was listed by a worker, which moved its files here and handed out
+  // those the filter wants already.
+  void ListedAhead(std::shared_ptr<const std::vector<std::filesystem::path>> files,
+                   std::shared_ptr<const FileBatch> batch) {
+    listedFiles_ = std::move(files);
+    listedBatch_ = std::move(batch);
+  }
+
   bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
+    if (listedFiles_) {
+      if (!Push({WalkStep::Kind::Enter, folder, std::move(listedFiles_)}))
+        return false;
+      return !listedBatch_ || s_.HandOutListed(std::move(listedBatch_));
+    }
     auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
     if (!Push({WalkStep::Kind::Enter, folder, files}))
       return false;
@@ -307,6 +350,8 @@ class Recorder : public WalkSink {
   }
 
   ReadAheadState& s_;
+  std::shared_ptr<const std::vector<std::filesystem::path>> listedFiles_;
+  std::shared_ptr<const FileBatch> listedBatch_;
 };
 
 // The planner's folders: listings fetched ahead by the workers where there is one, else made
@@ -318,6 +363,7 @@ class Prefetcher : public FolderSource {
   Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
 
   FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) override {
+    recorder_.ListedAhead(nullptr, nullptr);
     if (s_.cancelled)
       return {};
     std::shared_ptr<ListJob> job;
@@ -363,6 +409,8 @@ class Prefetcher : public FolderSource {
       const std::lock_guard lock(s_.mutex);
       s_.listedBytes -= job->bytes;
     }
+    if (job->files)
+      recorder_.ListedAhead(std::move(job->files), std::move(job->batch));
     return std::move(job->visit);
   }
 
@@ -406,6 +454,29 @@ bool ReadAheadState::HandOutLocked() {
     return false;
   SubmitFileJobs(sealed, 0, size, limits.filesPerJob, false);
   return true;
+}
+
+bool ReadAheadState::HandOutListed(std::shared_ptr<const FileBatch> batch) {
+  const std::lock_guard lock(heldMutex);
+  if (!HandOutLocked())
+    return false;
+  const std::size_t size = batch->Size();
+  return answers.Push(std::move(batch), size, [this] { steps.Hurry(); });
+}
+
+std::shared_ptr<const FileBatch> ReadAheadState::HandOutFiles(
+    const NativeString& folder,
+    const std::shared_ptr<const std::vector<std::filesystem::path>>& files) {
+  auto batch = std::make_shared<FileBatch>();
+  for (const std::filesystem::path& name : *files) {
+    if (filter->WantsListedFile(name))
+      batch->Add(folder, files, name);
+  }
+  if (batch->Size() == 0)
+    return nullptr;
+  batch->Seal();
+  SubmitFileJobs(batch, 0, batch->Size(), limits.filesPerJob, false);
+  return batch;
 }
 
 void ReadAheadState::SubmitFileJobs(const std::shared_ptr<const FileBatch>& batch,
@@ -491,7 +562,15 @@ void ReadAheadState::ListFirstJob() {
   FolderVisit visit =
       VisitOrFail(settings.visitFolder, job.folder, [this] { return !cancelled.load(); });
   ListAhead(job.folder, job.place, visit, ListedBy::Worker);
-  const std::size_t bytes = ListingBytes(visit);
+  std::size_t bytes = ListingBytes(visit);
+  if (visit.lookup.result == platform::FolderLookup::Result::Found) {
+    auto files =
+        std::make_shared<const std::vector<std::filesystem::path>>(std::move(visit.listing.files));
+    job.batch = HandOutFiles(job.folder, files);
+    job.files = std::move(files);
+    if (job.batch)
+      bytes += job.batch->Bytes() + PathBytes(job.folder);
+  }
   job.visit = std::move(visit);
   {
     const std::lock_guard lock(mutex);
@@ -518,27 +597,26 @@ void ReadAheadState::ListAhead(const NativeString& folder, const WalkPlace& plac
                                const FolderVisit& visit, ListedBy listedBy) {
   if (!listAhead || visit.lookup.result != platform::FolderLookup::Result::Found)
     return;
+  // Made before the lock is taken, which every worker and the planner take for each listing.
+  std::vector<std::shared_ptr<ListJob>> jobs;
+  bool keepBack = listedBy == ListedBy::Planner;
+  const std::vector<std::filesystem::path>& subfolders = visit.listing.subfolders;
+  for (std::size_t index = 0; index < subfolders.size(); ++index) {
+    const std::filesystem::path& name = subfolders[index];
+    if (filter->SkipsFolder(name) || std::exchange(keepBack, false))
+      continue;
+    if (jobs.size() >= limits.listings)
+      break;
+    jobs.push_back(MakeListJob(folder, place, name, index));
+  }
   std::size_t handedOut = 0;
   {
     const std::lock_guard lock(mutex);
     if (cancelled || !listedAhead.insert(visit.lookup.id).second)
       return;
-    bool keepBack = listedBy == ListedBy::Planner;
-    const std::vector<std::filesystem::path>& subfolders = visit.listing.subfolders;
-    for (std::size_t index = 0; index < subfolders.size(); ++index) {
-      const std::filesystem::path& name = subfolders[index];
-      if (filter->SkipsFolder(name) || std::exchange(keepBack, false))
-        continue;
+    for (std::shared_ptr<ListJob>& job : jobs) {
       if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
         break;
-      auto job = std::make_shared<ListJob>();
-      job->folder.reserve(folder.size() + name.native().size() + 1);
-      job->folder.append(folder).append(name.native());
-      job->folder += std::filesystem::path::preferred_separator;
-      job->place.reserve(place.size() + 1);
-      job->place = place;
-      job->place.push_back(index);
-      job->bytes = PathBytes(job->folder) + job->place.size() * sizeof(std::size_t);
       if (listings.try_emplace(job->folder, job).second) {
         listedBytes += job->bytes;
         toList.push_back(std::move(job));

@@ -32,8 +32,9 @@ struct WalkStep {
 enum class ReadAheadFailure { None, OutOfMemory, Other };
 
 // The threaded run's disk work. A planner thread walks the tree in the walk's order, with the
-// folders' listings fetched ahead by worker threads, and hands each file that passes the
-// filter to a worker to be matched. The thread of the view takes the steps and the answers in
+// folders' listings fetched ahead by worker threads, which hand the files of each folder they
+// list that pass the filter to the workers to be matched; the planner hands on the files of the
+// folders it lists itself. The thread of the view takes the steps and the answers in
 // that same order and never touches the disk itself; while an answer is not there yet it
 // waits one frame at a time and pumps events in between, through the keepGoing it passes.
 // What is held ahead is bounded (settings.limits), and each worker reads in the matcher's

@@ -11,7 +11,8 @@ namespace sorvane {
 // How far a threaded run may get ahead of the view's thread, so that it costs bounded memory
 // whatever the tree. Files are the answers not taken yet; steps the walk's steps not taken yet,
 // with the bytes of their folders' paths and names; listings the subfolders' listings asked for
-// before the walk reaches them, with the bytes of their paths and names. Whatever the bounds,
+// before the walk reaches them, with the bytes of their paths and names and of the answers of
+// their files, which are read as soon as they are listed. Whatever the bounds,
 // one folder's listing or one batch passes when nothing else is held.
 struct ReadAheadLimits {
   std::size_t files = 4096;

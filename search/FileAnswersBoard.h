@@ -20,9 +20,9 @@ struct FileJob {
 
 // Where the workers leave the answers of their files and the view's thread waits for the one
 // it needs next. A file's answer is given and read without a lock; the lock is taken only to
-// wake the view's thread when it waits for that very answer. The view's thread waits for the
-// last file of the worker's job that holds the one it needs, since it will need the others
-// next: the worker wakes it once for the job, not for each file.
+// wake the view's thread when it waits for that very answer. The view's thread waits for a
+// later answer along with the one it needs, since it will need those in between next: a worker
+// wakes it once for many answers, not for each.
 class FileAnswersBoard {
  public:
   void Answer(FileJob& job, std::optional<FileMatch> found, unsigned long error = 0) {
@@ -38,18 +38,18 @@ class FileAnswersBoard {
     }
   }
 
-  // The job's answer once it and lastOfItsJob have theirs; nothing when `wait` passed first.
-  // Once ended, every answer not given yet is nothing. The files of a job are mostly answered
-  // in order, but a job that hands its later files on to other workers has them answered in
-  // any order: once the last has its answer, the wait goes on for the job itself.
-  std::optional<std::optional<FileMatch>> Await(const FileJob& job, const FileJob& lastOfItsJob,
+  // The job's answer once it and `later` have theirs; nothing when `wait` passed first. Once
+  // ended, every answer not given yet is nothing. Files are mostly answered in the order handed
+  // out, but not always (the workers run side by side, and a job that reads long hands its
+  // files on): once the later one has its answer, the wait goes on for the job itself.
+  std::optional<std::optional<FileMatch>> Await(const FileJob& job, const FileJob& later,
                                                 std::chrono::milliseconds wait) {
     if (job.done.load(std::memory_order_acquire))
       return job.found;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::unique_lock lock(mutex_);
     for (;;) {
-      const FileJob& next = lastOfItsJob.done.load(std::memory_order_seq_cst) ? job : lastOfItsJob;
+      const FileJob& next = later.done.load(std::memory_order_seq_cst) ? job : later;
       awaited_.store(&next, std::memory_order_seq_cst);
       const auto left = std::max(deadline - std::chrono::steady_clock::now(),
                                  std::chrono::steady_clock::duration::zero());

@@ -34,6 +34,7 @@ constexpr std::chrono::hours kLongWait{1};
 // or as soon as the planner is about to wait.
 constexpr std::size_t kStepsPerWake = 64;
 constexpr std::chrono::microseconds kListingSpin{50};
+constexpr std::size_t kAnswersPerWake = 64;
 
 // Files handed out together, of one folder or of several in walk order: on a tree of many
 // folders with few files each, a batch still saves the hand-overs of many files. The workers
@@ -292,6 +293,11 @@ struct ReadAheadState {
   // Waits until the planner and the workers have ended or the deadline has passed, pumping
   // once a frame; true when they all ended.
   bool AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump);
+  // The answer the view's thread waits for along with answer i of its first batch: the last of
+  // the job kAnswersPerWake answers on, or of the last job it holds. The workers answer mostly
+  // in order, so the thread is woken once for many answers rather than for each job: on a few
+  // processors each wake-up puts a worker off its processor.
+  const FileJob& WakeWith(std::size_t i) const;
   void JoinOrLetGo(bool ended);
 };
 
@@ -667,6 +673,20 @@ void ReadAheadState::Cancel() {
     pool->Cancel();
 }
 
+const FileJob& ReadAheadState::WakeWith(std::size_t i) const {
+  std::size_t at = i + kAnswersPerWake;
+  const FileBatch* batch = nullptr;
+  for (const std::shared_ptr<const FileBatch>& queued : viewBatches) {
+    batch = queued.get();
+    if (at < batch->Size())
+      break;
+    at -= batch->Size();
+  }
+  at = std::min(at, batch->Size() - 1);
+  const std::size_t perJob = limits.filesPerJob;
+  return batch->jobs[std::min((at / perJob + 1) * perJob, batch->Size()) - 1];
+}
+
 bool ReadAheadState::AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump) {
   for (;;) {
     const auto left =
@@ -772,10 +792,8 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
   const std::size_t i = s.viewNext++;
   assert(batch.Path(i) == file.nativePath);
   (void)file;
-  const std::size_t perJob = s.limits.filesPerJob;
-  const std::size_t last = std::min((i / perJob + 1) * perJob, batch.Size()) - 1;
   for (;;) {
-    if (const auto answer = s.board.Await(batch.jobs[i], batch.jobs[last], s.settings.frame)) {
+    if (const auto answer = s.board.Await(batch.jobs[i], s.WakeWith(i), s.settings.frame)) {
       if (s.failure != ReadAheadFailure::None) {
         (void)keepGoing();
         return std::nullopt;

@@ -36,6 +36,17 @@ constexpr std::size_t kStepsPerWake = 64;
 constexpr std::chrono::microseconds kListingSpin{50};
 constexpr std::size_t kAnswersPerWake = 64;
 
+std::size_t PathBytes(const NativeString& path) {
+  return path.size() * sizeof(std::filesystem::path::value_type);
+}
+
+std::size_t NamesBytes(const std::vector<std::filesystem::path>& names) {
+  std::size_t bytes = names.size() * sizeof(std::filesystem::path);
+  for (const std::filesystem::path& name : names)
+    bytes += PathBytes(name.native());
+  return bytes;
+}
+
 // Files handed out together, of one folder or of several in walk order: on a tree of many
 // folders with few files each, a batch still saves the hand-overs of many files. The workers
 // make each file's path themselves, so the planner, which is alone in its work, does as little
@@ -61,8 +72,10 @@ struct FileBatch {
 
   std::size_t Size() const { return wanted.size(); }
   std::size_t Bytes() const {
-    return sizeof(FileBatch) + folders.size() * sizeof(Folder) +
-           wanted.size() * (sizeof(Wanted) + sizeof(FileJob));
+    std::size_t bytes = sizeof(FileBatch) + wanted.size() * (sizeof(Wanted) + sizeof(FileJob));
+    for (const Folder& folder : folders)
+      bytes += sizeof(Folder) + PathBytes(folder.path);
+    return bytes;
   }
   NativeString Path(std::size_t i) const {
     const NativeString& folder = folders[wanted[i].folder].path;
@@ -131,31 +144,15 @@ struct QueuedStep {
   }
 
   std::size_t Bytes() const {
-    constexpr std::size_t kUnit = sizeof(std::filesystem::path::value_type);
-    std::size_t bytes = sizeof(QueuedStep) + nativeRest.size() * kUnit + displayRest.size() * 2;
-    if (files) {
-      bytes += files->size() * sizeof(std::filesystem::path);
-      for (const std::filesystem::path& name : *files)
-        bytes += name.native().size() * kUnit;
-    }
-    return bytes;
+    return sizeof(QueuedStep) + PathBytes(nativeRest) + displayRest.size() * 2 +
+           (files ? NamesBytes(*files) : 0);
   }
 };
 
 using platform::FolderIdHash;
 
-std::size_t PathBytes(const NativeString& path) {
-  return path.size() * sizeof(std::filesystem::path::value_type);
-}
-
 std::size_t ListingBytes(const FolderVisit& visit) {
-  std::size_t bytes = 0;
-  for (const auto* names : {&visit.listing.files, &visit.listing.subfolders}) {
-    bytes += names->size() * sizeof(std::filesystem::path);
-    for (const std::filesystem::path& name : *names)
-      bytes += PathBytes(name.native());
-  }
-  return bytes;
+  return NamesBytes(visit.listing.files) + NamesBytes(visit.listing.subfolders);
 }
 
 // The listing the walk reaches first comes out of a heap of ListJobs first.
@@ -258,6 +255,8 @@ struct ReadAheadState {
   // waits: not for the planner, nor for room in the answers' queue.
   void HandOutHeldForView();
   bool HandOutLocked();  // with heldMutex held
+  // Queues a batch's answers for the view's thread, in the walk's order: with heldMutex held.
+  bool QueueAnswers(std::shared_ptr<const FileBatch> batch);
   // Queues a folder's batch, handed to the workers already, after the files held back.
   bool HandOutListed(std::shared_ptr<const FileBatch> batch);
   // The batch of the files of a listed folder that the filter wants, handed to the workers;
@@ -455,19 +454,20 @@ bool ReadAheadState::HandOutLocked() {
   held.reset();
   batch->Seal();
   const std::shared_ptr<const FileBatch> sealed = batch;
-  const std::size_t size = batch->Size();
-  if (!answers.Push(std::move(batch), size, [this] { steps.Hurry(); }))
+  if (!QueueAnswers(std::move(batch)))
     return false;
-  SubmitFileJobs(sealed, 0, size, limits.filesPerJob, false);
+  SubmitFileJobs(sealed, 0, sealed->Size(), limits.filesPerJob, false);
   return true;
+}
+
+bool ReadAheadState::QueueAnswers(std::shared_ptr<const FileBatch> batch) {
+  const std::size_t size = batch->Size();
+  return answers.Push(std::move(batch), size, [this] { steps.Hurry(); });
 }
 
 bool ReadAheadState::HandOutListed(std::shared_ptr<const FileBatch> batch) {
   const std::lock_guard lock(heldMutex);
-  if (!HandOutLocked())
-    return false;
-  const std::size_t size = batch->Size();
-  return answers.Push(std::move(batch), size, [this] { steps.Hurry(); });
+  return HandOutLocked() && QueueAnswers(std::move(batch));
 }
 
 std::shared_ptr<const FileBatch> ReadAheadState::HandOutFiles(
@@ -575,7 +575,7 @@ void ReadAheadState::ListFirstJob() {
     job.batch = HandOutFiles(job.folder, files);
     job.files = std::move(files);
     if (job.batch)
-      bytes += job.batch->Bytes() + PathBytes(job.folder);
+      bytes += job.batch->Bytes();
   }
   job.visit = std::move(visit);
   {
@@ -792,13 +792,16 @@ std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
   const std::size_t i = s.viewNext++;
   assert(batch.Path(i) == file.nativePath);
   (void)file;
+  const FileJob& job = batch.jobs[i];
+  // Mostly answered already; only a wait looks for the answer to be woken with.
+  const FileJob& later = job.done.load(std::memory_order_acquire) ? job : s.WakeWith(i);
   for (;;) {
-    if (const auto answer = s.board.Await(batch.jobs[i], s.WakeWith(i), s.settings.frame)) {
+    if (const auto answer = s.board.Await(job, later, s.settings.frame)) {
       if (s.failure != ReadAheadFailure::None) {
         (void)keepGoing();
         return std::nullopt;
       }
-      readError_ = batch.jobs[i].error;
+      readError_ = job.error;
       return *answer;
     }
     if (!keepGoing())

@@ -91,6 +91,16 @@ inline std::optional<FolderId> IdentifyFolder(const std::filesystem::path& folde
 // FIFO or a device put in the file's place since is not opened.
 enum class FileOrigin { Anywhere, Listed };
 
+// Told by a FileReader whose first read finds the file's start not in the page cache, just
+// before that read waits for the disk (see FileReader::ReportCacheMiss).
+class CacheMissListener {
+ public:
+  virtual void CacheMissed() = 0;
+
+ protected:
+  ~CacheMissListener() = default;
+};
+
 // Reads a file from its start in pieces. Opens regular files only; on Windows the file is
 // shared for reading, writing and deleting, so a file open in an editor can still be read.
 class FileReader {
@@ -105,6 +115,12 @@ class FileReader {
   // Read asks. Out of the page cache, a thread that opens a few files and tells each keeps
   // the disk busy with several of them at once.
   void WillRead();
+  // Has the next Read, when it is the file's first, take only what the page cache holds, and
+  // tell listener when the file's start is not all there; that read then waits for the disk
+  // as usual. In the cache this costs no call, where WillRead always costs one: a caller that
+  // reads a few files in turn tells the system of all those left from the listener. Where the
+  // system cannot read from the cache alone (Windows), the listener is never told.
+  void ReportCacheMiss(CacheMissListener& listener);
   // Reads up to size bytes; returns the count read, 0 at the end, -1 on a read error.
   std::ptrdiff_t Read(char* buffer, std::size_t size);
   // Goes back to the file's start, so the next Read reads its first bytes again; false when
@@ -117,6 +133,12 @@ class FileReader {
  private:
   std::intptr_t handle_;
   unsigned long error_ = 0;
+  // What the file held when it was opened, and what has been read of it since: a read that
+  // comes short at that size has reached the end, and no call is spent to be told so again.
+  std::uint64_t openedSize_ = 0;
+  std::uint64_t position_ = 0;
+  bool ended_ = false;
+  CacheMissListener* cacheMissListener_ = nullptr;
 };
 
 }  // namespace platform

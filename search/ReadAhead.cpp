@@ -47,6 +47,24 @@ std::size_t NamesBytes(const std::vector<std::filesystem::path>& names) {
   return bytes;
 }
 
+// A job's files, opened together and read in turn. Out of the page cache, the disk should
+// fetch them together: the first read that misses the cache tells the system of all the files
+// left. In the cache nothing is told, so the job costs no call a file beyond its reads.
+struct JobReaders final : platform::CacheMissListener {
+  std::array<std::optional<platform::FileReader>, kMaxFilesPerJob> files;
+  std::size_t count = 0;
+  std::size_t next = 0;  // the file being read
+  bool told = false;
+
+  void CacheMissed() override {
+    for (std::size_t i = next; i < count; ++i) {
+      if (files[i])
+        files[i]->WillRead();
+    }
+    told = true;
+  }
+};
+
 // Files handed out together, of one folder or of several in walk order: on a tree of many
 // folders with few files each, a batch still saves the hand-overs of many files. The workers
 // make each file's path themselves, so the planner, which is alone in its work, does as little
@@ -505,15 +523,15 @@ void ReadAheadState::RunFileJobs(const std::shared_ptr<const FileBatch>& batchOw
   const auto longAfter = Clock::now() + limits.longFileJob;
   std::size_t answered = first;
   try {
-    // All opened and told they are to be read before the first is: out of the page cache that
-    // has the disk fetch the job's files together.
-    std::array<std::optional<platform::FileReader>, kMaxFilesPerJob> readers;
-    for (std::size_t i = first; i < end && !cancelled; ++i) {
-      readers[i - first].emplace(batch.Path(i), platform::FileOrigin::Listed);
-      readers[i - first]->WillRead();
-    }
+    JobReaders readers;
+    for (std::size_t i = first; i < end && !cancelled; ++i)
+      readers.files[i - first].emplace(batch.Path(i), platform::FileOrigin::Listed);
+    readers.count = end - first;
     for (; answered < end; ++answered) {
-      std::optional<platform::FileReader>& reader = readers[answered - first];
+      std::optional<platform::FileReader>& reader = readers.files[answered - first];
+      readers.next = answered - first;
+      if (reader && !readers.told)
+        reader->ReportCacheMiss(readers);
       const std::optional<FileMatch> found = Match(reader ? &*reader : nullptr, readBuffer);
       board.Answer(batch.jobs[answered], found, reader && !cancelled ? reader->Error() : 0);
       reader.reset();

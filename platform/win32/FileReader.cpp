@@ -50,6 +50,9 @@ bool FileReader::IsOpen() const {
 // read; Windows has no hint for a whole file to come.
 void FileReader::WillRead() {}
 
+// ReadFile cannot be asked for the cache's part alone, so a miss is never seen.
+void FileReader::ReportCacheMiss(CacheMissListener& /*listener*/) {}
+
 std::ptrdiff_t FileReader::Read(char* buffer, std::size_t size) {
   if (!IsOpen())
     return -1;

@@ -7,13 +7,15 @@ namespace sorvane {
 
 WorkerPool::WorkerPool(unsigned threads, const std::shared_ptr<void>& keepAlive) {
   threads_.reserve(threads);
+  sleepers_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
     try {
       {
         const std::lock_guard lock(mutex_);
         ++running_;
       }
-      threads_.emplace_back([this, keepAlive] { Work(); });
+      Sleeper& sleeper = *sleepers_.emplace_back(std::make_unique<Sleeper>());
+      threads_.emplace_back([this, &sleeper, keepAlive] { Work(sleeper); });
     } catch (const std::system_error&) {
       const std::lock_guard lock(mutex_);
       --running_;
@@ -33,6 +35,7 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::SubmitAll(std::vector<Job> jobs, bool urgent) {
   if (jobs.empty())
     return;
+  Sleeper* next = nullptr;
   {
     const std::lock_guard lock(mutex_);
     if (cancelled_)
@@ -40,19 +43,35 @@ void WorkerPool::SubmitAll(std::vector<Job> jobs, bool urgent) {
     std::deque<Job>& queue = urgent ? urgent_ : normal_;
     for (Job& job : jobs)
       queue.push_back(std::move(job));
+    next = TakeIdle();
   }
-  wake_.notify_one();
+  if (next)
+    next->wake.notify_one();
+}
+
+WorkerPool::Sleeper* WorkerPool::TakeIdle() {
+  if (idle_.empty())
+    return nullptr;
+  Sleeper* const next = idle_.back();
+  idle_.pop_back();
+  next->woken = true;
+  return next;
 }
 
 void WorkerPool::Cancel() {
   std::deque<Job> dropped, droppedUrgent;  // destroyed outside the lock
+  std::vector<Sleeper*> idle;
   {
     const std::lock_guard lock(mutex_);
     cancelled_ = true;
     dropped.swap(normal_);
     droppedUrgent.swap(urgent_);
+    for (Sleeper* sleeper : idle_)
+      sleeper->woken = true;
+    idle.swap(idle_);
   }
-  wake_.notify_all();
+  for (Sleeper* sleeper : idle)
+    sleeper->wake.notify_one();
 }
 
 bool WorkerPool::WaitUntilEnded(std::chrono::milliseconds timeout) {
@@ -72,14 +91,18 @@ void WorkerPool::JoinOrDetach() {
   }
 }
 
-void WorkerPool::Work() {
+void WorkerPool::Work(Sleeper& me) {
   std::vector<char> readBuffer;
   for (;;) {
     Job job;
-    bool more = false;
+    Sleeper* next = nullptr;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return cancelled_ || !urgent_.empty() || !normal_.empty(); });
+      while (!cancelled_ && urgent_.empty() && normal_.empty()) {
+        me.woken = false;
+        idle_.push_back(&me);
+        me.wake.wait(lock, [&me] { return me.woken; });
+      }
       if (cancelled_) {
         --running_;
         ended_.notify_all();
@@ -92,10 +115,11 @@ void WorkerPool::Work() {
         job = std::move(normal_.front());
         normal_.pop_front();
       }
-      more = !urgent_.empty() || !normal_.empty();
+      if (!urgent_.empty() || !normal_.empty())
+        next = TakeIdle();
     }
-    if (more)
-      wake_.notify_one();  // waking costs a system call; a worker pays it, not the one submitting
+    if (next)
+      next->wake.notify_one();  // waking costs a system call; a worker pays it, not the submitter
     job(readBuffer);
   }
 }

@@ -40,16 +40,32 @@ class WorkerPool {
   void JoinOrDetach();
 
  private:
-  void Work();
+  // One for each thread, which waits on its own while it is idle: a wake-up goes to the thread
+  // chosen for it, and no two threads share a condition variable. With one shared by all,
+  // glibc's has a signal wait for threads woken before to leave, so that with many idle
+  // threads woken in quick turns the wakers themselves sleep, and a run on 12 threads
+  // took twice as long as on 8.
+  struct Sleeper {
+    platform::ConditionVariable wake;
+    bool woken = false;  // guarded by mutex_
+  };
+
+  void Work(Sleeper& me);
+  // With mutex_ held: the idle thread to wake for jobs left, if any; the last to fall idle,
+  // whose cache is warmest, while the others sleep on.
+  Sleeper* TakeIdle();
 
   platform::Mutex mutex_;
-  platform::ConditionVariable wake_;   // idle threads wait here for jobs
   platform::ConditionVariable ended_;  // WaitUntilEnded waits here
   // Guarded by mutex_.
   std::deque<Job> urgent_;
   std::deque<Job> normal_;
+  std::vector<Sleeper*> idle_;  // each waiting, not woken yet
   bool cancelled_ = false;
   std::size_t running_ = 0;  // threads that have not left Work yet
+  // Made before their threads start; they live as long as the pool, which outlives its
+  // threads' use of them, since each thread keeps what owns the pool alive.
+  std::vector<std::unique_ptr<Sleeper>> sleepers_;
   // Only touched by the thread that owns the pool.
   std::vector<std::thread> threads_;
 };

@@ -3,14 +3,18 @@
 // which the watch below turns into a failure.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "search/BoundedQueue.h"
 #include "search/FileAnswersBoard.h"
+#include "search/WorkerPool.h"
 
 namespace sorvane {
 
@@ -105,6 +109,63 @@ TEST(FileAnswersBoard, AnAnswerOrTheEndWakesItsWait) {
   EXPECT_TRUE(EndsAfter([&] { answer = board.Await(never, kForever); }, [&] { board.End(); }));
   EXPECT_EQ(answer, nothingFound);
   EXPECT_EQ(board.Await(never, 1ms), nothingFound);
+}
+
+// Jobs that each wait until all of them run: the one thread a submit wakes must wake the
+// others, each idle on its own, and none may be woken for a job another took. Done twice, so
+// that threads that fell idle after the first round are woken again.
+TEST(WorkerPool, JobsSubmittedTogetherRunSideBySide) {
+  constexpr unsigned kThreads = 4;
+  WorkerPool pool(kThreads, nullptr);
+  ASSERT_EQ(pool.Size(), kThreads);
+  for (int round = 0; round < 2; ++round) {
+    std::atomic<unsigned> started{0};
+    std::atomic<unsigned> metAll{0};
+    std::promise<void> allDone;
+    std::vector<WorkerPool::Job> jobs;
+    for (unsigned i = 0; i < kThreads; ++i) {
+      jobs.emplace_back([&](std::vector<char>&) {
+        ++started;
+        const auto giveUp = std::chrono::steady_clock::now() + kLongEnough;
+        while (started < kThreads && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::yield();
+        if (started == kThreads && ++metAll == kThreads)
+          allDone.set_value();
+      });
+    }
+    pool.SubmitAll(std::move(jobs), round == 1);
+    ASSERT_EQ(allDone.get_future().wait_for(2 * kLongEnough), std::future_status::ready)
+        << "round " << round << ": " << started << " of " << kThreads << " jobs ran";
+    std::this_thread::sleep_for(20ms);  // every thread idle again
+  }
+}
+
+TEST(WorkerPool, CancelEndsIdleThreadsAndDropsWaitingJobs) {
+  WorkerPool pool(3, nullptr);
+  std::this_thread::sleep_for(20ms);  // every thread idle
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> ran{0};
+  std::vector<WorkerPool::Job> jobs;
+  for (int i = 0; i < 3; ++i)
+    jobs.emplace_back([&, released](std::vector<char>&) {
+      ++ran;
+      released.wait();
+    });
+  for (int i = 0; i < 5; ++i)
+    jobs.emplace_back([&](std::vector<char>&) { ran += 100; });
+  pool.SubmitAll(std::move(jobs), false);
+  while (ran < 3)
+    std::this_thread::yield();
+  pool.Cancel();
+  release.set_value();
+  EXPECT_TRUE(pool.WaitUntilEnded(kLongEnough));
+  EXPECT_EQ(ran, 3) << "jobs not started when cancelled are dropped";
+
+  WorkerPool idle(3, nullptr);
+  std::this_thread::sleep_for(20ms);
+  idle.Cancel();
+  EXPECT_TRUE(idle.WaitUntilEnded(kLongEnough));
 }
 
 }  // namespace

@@ -96,16 +96,11 @@ struct FileBatch {
     return bytes;
   }
   NativeString Path(std::size_t i) const {
-    NativeString path;
-    MakePath(i, path);
-    return path;
-  }
-  // Into a path kept from file to file, which allocates only when it grows.
-  void MakePath(std::size_t i, NativeString& path) const {
     const NativeString& folder = folders[wanted[i].folder].path;
     const NativeString& name = wanted[i].name->native();
+    NativeString path;
     path.reserve(folder.size() + name.size());  // one allocation, however deep the folder
-    path.assign(folder).append(name);
+    return std::move(path.append(folder).append(name));
   }
 
   std::vector<Folder> folders;
@@ -529,11 +524,8 @@ void ReadAheadState::RunFileJobs(const std::shared_ptr<const FileBatch>& batchOw
   std::size_t answered = first;
   try {
     JobReaders readers;
-    NativeString path;
-    for (std::size_t i = first; i < end && !cancelled; ++i) {
-      batch.MakePath(i, path);
-      readers.files[i - first].emplace(path, platform::FileOrigin::Listed);
-    }
+    for (std::size_t i = first; i < end && !cancelled; ++i)
+      readers.files[i - first].emplace(batch.Path(i), platform::FileOrigin::Listed);
     readers.count = end - first;
     for (; answered < end; ++answered) {
       std::optional<platform::FileReader>& reader = readers.files[answered - first];

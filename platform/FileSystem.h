@@ -133,8 +133,9 @@ class FileReader {
  private:
   std::intptr_t handle_;
   unsigned long error_ = 0;
-  // What the file held when it was opened, and what has been read of it since: a read that
-  // comes short at that size has reached the end, and no call is spent to be told so again.
+  // POSIX only. What the file held when it was opened, and what has been read of it since: a
+  // read that comes short at that size has reached the end, and no call is spent to be told so
+  // again.
   std::uint64_t openedSize_ = 0;
   std::uint64_t position_ = 0;
   bool ended_ = false;

@@ -43,8 +43,8 @@ class WorkerPool {
   // One for each thread, which waits on its own while it is idle: a wake-up goes to the thread
   // chosen for it, and no two threads share a condition variable. With one shared by all,
   // glibc's has a signal wait for threads woken before to leave, so that with many idle
-  // threads woken in quick turns the wakers themselves sleep, and a run on 12 threads
-  // took twice as long as on 8.
+  // threads woken in quick turns the wakers themselves sleep, and a warm search on 12 threads
+  // took almost three times as long as on 8.
   struct Sleeper {
     platform::ConditionVariable wake;
     bool woken = false;  // guarded by mutex_

@@ -199,7 +199,7 @@ const char* UsageText() {
          "  -r, --subfolders   search the folders inside FOLDER as well\n"
          "  -j, --threads=N    list folders and read files on N threads; 1 keeps the search on\n"
          "                     one thread. The output is the same for any N. Default: the\n"
-         "                     processors this process may run on, from 2 to 8 (1 on one\n"
+         "                     processors this process may run on, from 2 to 12 (1 on one\n"
          "                     processor)\n"
          "  -0, --null         end each path with a NUL byte instead of a newline\n"
          "      --lines        print every line holding TEXT, as PATH:LINE:TEXT in UTF-8 (read\n"

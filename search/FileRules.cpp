@@ -39,7 +39,8 @@ bool FileRules::ScanFolder(const WalkFolder& folder,
 }
 
 void FileRules::FolderMissing(const WalkFolder& folder) {
-  view_.ShowMissingFolder(folder.native, folder.display);
+  if (goOn_)
+    view_.ShowMissingFolder(folder.native, folder.display);
 }
 
 void FileRules::FolderUnreadable(const WalkFolder& folder, unsigned long error) {
@@ -49,6 +50,14 @@ void FileRules::FolderUnreadable(const WalkFolder& folder, unsigned long error) 
 
 bool FileRules::BetweenFolders() {
   PumpIfAFramePassed();
+  return goOn_;
+}
+
+bool FileRules::PumpWhileWaiting() {
+  if (goOn_) {
+    goOn_ = view_.PumpEvents();
+    lastPump_ = view_.TickCount();
+  }
   return goOn_;
 }
 

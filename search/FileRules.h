@@ -21,7 +21,8 @@ namespace sorvane {
 // names is skipped like one whose extension is not wanted. While files that
 // are not wanted are listed, and between two folders of the tree, events are pumped once a
 // frame by view.TickCount. Once a pump says the run stops, no further file is counted and no
-// further folder entered. A missing folder is reported by one critical message.
+// further folder entered. A missing folder is reported by one critical message, unless the
+// run has stopped.
 class FileRules : public WalkSink {
  public:
   // The filter must outlive the rules.
@@ -43,6 +44,9 @@ class FileRules : public WalkSink {
     PumpIfAFramePassed();
     return goOn_;
   }
+  // Asked once a frame while the walk waits for another thread: pumps; false once the run
+  // stops.
+  bool PumpWhileWaiting();
 
  private:
   // The pump of the listing: none while a frame has not passed since the last pump.

@@ -5,20 +5,21 @@
 #include <atomic>
 #include <cassert>
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <new>
-#include <string_view>
-#include <system_error>
+#include <string>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/Memory.h"
 #include "platform/Sync.h"
 #include "search/BoundedQueue.h"
+#include "search/ExtensionFilter.h"
 #include "search/FileAnswersBoard.h"
-#include "search/FileRules.h"
 #include "search/WorkerPool.h"
 
 namespace sorvane {
@@ -28,13 +29,11 @@ namespace {
 using platform::NativeString;
 using Clock = std::chrono::steady_clock;
 
-// A wait that only a hand-over or a cancel ends; taken in turns of this length.
-constexpr std::chrono::hours kLongWait{1};
-// Steps are small and quick to replay: the view's thread is woken for a few dozen at a time,
-// or as soon as the planner is about to wait.
-constexpr std::size_t kStepsPerWake = 64;
-constexpr std::chrono::microseconds kListingSpin{50};
 constexpr std::size_t kAnswersPerWake = 64;
+// From this many workers on, the worker that lists a folder of few files reads them itself,
+// which saves a hand-over and a wake-up for each folder. With two, a worker that reads holds
+// up the listing the walk waits for: on two processors the walk took 1.12 x as long.
+constexpr std::size_t kReadWhereListed = 3;
 
 std::size_t PathBytes(const NativeString& path) {
   return path.size() * sizeof(std::filesystem::path::value_type);
@@ -65,106 +64,66 @@ struct JobReaders final : platform::CacheMissListener {
   }
 };
 
-// Files handed out together, of one folder or of several in walk order: on a tree of many
-// folders with few files each, a batch still saves the hand-overs of many files. The workers
-// make each file's path themselves, so the planner, which is alone in its work, does as little
-// as it can for each file.
-struct FileBatch {
-  struct Folder {
-    NativeString path;
-    std::shared_ptr<const std::vector<std::filesystem::path>> files;  // wanted points in
-  };
-  struct Wanted {
-    std::size_t folder;
-    const std::filesystem::path* name;
-  };
-
-  void Add(const NativeString& path,
-           const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
-           const std::filesystem::path& name) {
-    if (folders.empty() || folders.back().files != files)
-      folders.push_back({path, files});
-    wanted.push_back({folders.size() - 1, &name});
+// The files of one folder that the filter wants, handed to the workers together. The batch
+// keeps its own copy of their names, all in one string, so that the listing itself can go on
+// to the walk while workers still open the files.
+class FileBatch {
+ public:
+  FileBatch(std::shared_ptr<const NativeString> folder,
+            const std::vector<std::filesystem::path>& files, const ExtensionFilter& filter)
+      : folder_(std::move(folder)) {
+    for (const std::filesystem::path& name : files) {
+      if (filter.WantsListedFile(name)) {
+        spans_.emplace_back(names_.size(), name.native().size());
+        names_ += name.native();
+      }
+    }
+    jobs_ = std::make_unique<FileJob[]>(spans_.size());
   }
-  void Seal() { jobs = std::make_unique<FileJob[]>(wanted.size()); }
 
-  std::size_t Size() const { return wanted.size(); }
+  std::size_t Size() const { return spans_.size(); }
   std::size_t Bytes() const {
-    std::size_t bytes = sizeof(FileBatch) + wanted.size() * (sizeof(Wanted) + sizeof(FileJob));
-    for (const Folder& folder : folders)
-      bytes += sizeof(Folder) + PathBytes(folder.path);
-    return bytes;
+    return sizeof(FileBatch) + PathBytes(names_) + Size() * (sizeof(Span) + sizeof(FileJob));
   }
-  NativeString Path(std::size_t i) const {
-    const NativeString& folder = folders[wanted[i].folder].path;
-    const NativeString& name = wanted[i].name->native();
-    NativeString path;
-    path.reserve(folder.size() + name.size());  // one allocation, however deep the folder
-    return std::move(path.append(folder).append(name));
+  // The path of file i, made in path, whose room is kept from file to file.
+  const NativeString& Path(std::size_t i, NativeString& path) const {
+    path.assign(*folder_).append(names_, spans_[i].first, spans_[i].second);
+    return path;
   }
+  FileJob& Job(std::size_t i) const { return jobs_[i]; }
 
-  std::vector<Folder> folders;
-  std::vector<Wanted> wanted;
-  std::unique_ptr<FileJob[]> jobs;
+ private:
+  using Span = std::pair<std::size_t, std::size_t>;  // where a name starts in names_, its length
+  std::shared_ptr<const NativeString> folder_;       // the listing's own
+  NativeString names_;
+  std::vector<Span> spans_;
+  std::unique_ptr<FileJob[]> jobs_;
 };
 
 struct ListJob {
   enum class State { Queued, Taken, Done };
-  NativeString folder;
-  WalkPlace place;
-  // Guarded by the read-ahead's mutex.
-  State state = State::Queued;
-  // What the job holds: its path, and once done its listing and the batch of its files.
+  // Its path, shared with the batch of its files.
+  std::shared_ptr<const NativeString> folder;
+  // Its place in the walk as a string that compares as the place does, and its index in its
+  // parent's listing.
+  std::string key;
+  std::size_t index = 0;
+  // Queued to Taken by the one thread that lists it, then Done once its listing is there.
+  std::atomic<State> state{State::Queued};
+  // Written by the worker that lists it before it queues the job as listed, read by the view's
+  // thread after. What the job holds: its path, and once done its listing and the batch of its
+  // files.
   std::size_t bytes = 0;
-  // Written by the worker before it queues the job as listed, read by the planner after. The
-  // listing's files are moved out of the visit into files, and those the filter wants are in
-  // batch, handed to the workers already: a folder's files are read as soon as it is listed,
-  // and the planner, which is alone in its work, has nothing to do for each of them.
   FolderVisit visit;
-  std::shared_ptr<const std::vector<std::filesystem::path>> files;
-  std::shared_ptr<const FileBatch> batch;
-  // The planner's own: it has taken the job from the queue of those listed.
+  std::shared_ptr<const FileBatch> batch;  // nothing when the filter wants none of its files
+  // The jobs of its subfolders handed out, by their index in its listing: none for those the
+  // filter skips, those handed out by way of another path to the same folder, and those left
+  // for want of room, from subfoldersLeftAt on, which the view's thread hands out when it
+  // takes the listing.
+  std::vector<std::shared_ptr<ListJob>> subfolderJobs;
+  std::size_t subfoldersLeftAt = 0;
+  // The view's thread's own: it has taken the job from the queue of those listed.
   bool arrived = false;
-};
-
-// A step as queued for the view's thread. Its folder is told as a change to the folder of the
-// step before, which the view's thread keeps: the path cut back to the folder's parent, then
-// the rest of it, mostly its own name. The walk's order makes this exact, since a folder comes
-// after its parent and after nothing outside its parent's subtree, and it makes a step cost
-// what its names cost, however deep its folder.
-struct QueuedStep {
-  WalkStep::Kind kind = WalkStep::Kind::Between;
-  std::size_t nativeNameAt = 0;
-  std::size_t displayNameAt = 0;
-  NativeString nativeRest;
-  std::u16string displayRest;
-  std::shared_ptr<const std::vector<std::filesystem::path>> files;
-  unsigned long error = 0;
-
-  QueuedStep() = default;
-  QueuedStep(WalkStep::Kind k, const WalkFolder& folder,
-             std::shared_ptr<const std::vector<std::filesystem::path>> names = nullptr,
-             unsigned long e = 0)
-      : kind(k),
-        nativeNameAt(folder.nativeNameAt),
-        displayNameAt(folder.displayNameAt),
-        nativeRest(folder.native, folder.nativeNameAt),
-        displayRest(folder.display, folder.displayNameAt),
-        files(std::move(names)),
-        error(e) {}
-
-  // The step's folder, made from the folder of the step before.
-  void Apply(WalkFolder& folder) const {
-    folder.native.resize(folder.nativeNameAt = nativeNameAt);
-    folder.native += nativeRest;
-    folder.display.resize(folder.displayNameAt = displayNameAt);
-    folder.display += displayRest;
-  }
-
-  std::size_t Bytes() const {
-    return sizeof(QueuedStep) + PathBytes(nativeRest) + displayRest.size() * 2 +
-           (files ? NamesBytes(*files) : 0);
-  }
 };
 
 using platform::FolderIdHash;
@@ -173,28 +132,64 @@ std::size_t ListingBytes(const FolderVisit& visit) {
   return NamesBytes(visit.listing.files) + NamesBytes(visit.listing.subfolders);
 }
 
-// The listing the walk reaches first comes out of a heap of ListJobs first.
-bool ReachedLater(const std::shared_ptr<ListJob>& a, const std::shared_ptr<ListJob>& b) {
-  return a->place > b->place;
+// Appends a folder's index in its parent's listing to its parent's key, so that keys compare
+// as places do: the walk reaches one folder before another exactly when its key is less. Most
+// indices take a byte and most keys fit in a string without an allocation of its own, so that
+// the heap of listings compares them without a look elsewhere in memory.
+void AppendToKey(std::string& key, std::size_t index) {
+  constexpr std::size_t kLong = 0xFF;
+  if (index < kLong) {
+    key += static_cast<char>(index);
+    return;
+  }
+  key += static_cast<char>(kLong);
+  for (int shift = 56; shift >= 0; shift -= 8)
+    key += static_cast<char>((static_cast<std::uint64_t>(index) >> shift) & 0xFF);
 }
 
-std::shared_ptr<ListJob> MakeListJob(const NativeString& parent, const WalkPlace& parentPlace,
-                                     const std::filesystem::path& name, std::size_t index) {
+std::shared_ptr<ListJob> MakeListJob(NativeString folder, std::string key, std::size_t index) {
   auto job = std::make_shared<ListJob>();
-  job->folder.reserve(parent.size() + name.native().size() + 1);
-  job->folder.append(parent).append(name.native());
-  job->folder += std::filesystem::path::preferred_separator;
-  job->place.reserve(parentPlace.size() + 1);
-  job->place = parentPlace;
-  job->place.push_back(index);
-  job->bytes = PathBytes(job->folder) + job->place.size() * sizeof(std::size_t);
+  job->folder = std::make_shared<const NativeString>(std::move(folder));
+  job->key = std::move(key);
+  job->index = index;
+  job->bytes = PathBytes(*job->folder) + job->key.size();
   return job;
 }
 
+std::shared_ptr<ListJob> MakeSubfolderJob(const ListJob& parent, const std::filesystem::path& name,
+                                          std::size_t index) {
+  NativeString folder;
+  folder.reserve(parent.folder->size() + name.native().size() + 1);
+  folder.append(*parent.folder).append(name.native());
+  folder += std::filesystem::path::preferred_separator;
+  std::string key = parent.key;
+  AppendToKey(key, index);
+  return MakeListJob(std::move(folder), std::move(key), index);
+}
+
+std::shared_ptr<ListJob> MakeWalkJob(const NativeString& folder, const WalkPlace& place) {
+  std::string key;
+  for (const std::size_t index : place)
+    AppendToKey(key, index);
+  return MakeListJob(folder, std::move(key), place.empty() ? 0 : place.back());
+}
+
+// A listing handed out, in the heap of those to make: its key beside it, so that the heap
+// compares without following the job.
+struct ToList {
+  std::string key;
+  std::shared_ptr<ListJob> job;
+};
+
+// The listing the walk reaches first comes out of the heap first.
+bool ReachedLater(const ToList& a, const ToList& b) {
+  return a.key > b.key;
+}
+
 ReadAheadLimits Usable(ReadAheadLimits limits) {
-  limits.filesPerBatch = std::max<std::size_t>(limits.filesPerBatch, 1);
   limits.filesPerJob = std::clamp<std::size_t>(limits.filesPerJob, 1, kMaxFilesPerJob);
   limits.listings = std::max<std::size_t>(limits.listings, 1);
+  limits.handedOut = std::max<std::size_t>(limits.handedOut, 1);
   return limits;
 }
 
@@ -207,10 +202,9 @@ struct ReadAheadState {
         filter(std::move(f)),
         settings(s),
         limits(Usable(s.limits)),
-        steps({limits.steps, limits.stepBytes, kStepsPerWake}),
-        answers({limits.files, limits.files}),
-        // Never full: no more jobs are out than the listings bound lets the planner hand out.
-        listed({limits.listings, limits.listings}) {}
+        // Never full: what it holds is bounded by the listings the workers may make ahead.
+        listed({std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max()}) {
+  }
 
   // A copy of the matcher, which shares its search: a thread that outlives the run still has it.
   const TextMatcher matcher;
@@ -219,287 +213,159 @@ struct ReadAheadState {
   const ReadAheadLimits limits;
   bool listAhead = false;  // set before the threads start: a tree's walk, not one folder's
 
-  // The hand-overs: steps and answers from the planner to the view's thread, listings from
-  // the workers to the planner, each file's answer from a worker to the view's thread.
-  BoundedQueue<QueuedStep> steps;
-  BoundedQueue<std::shared_ptr<const FileBatch>> answers;
+  // The hand-overs: listings from the workers to the view's thread, each file's answer from a
+  // worker to the view's thread.
   BoundedQueue<std::shared_ptr<ListJob>> listed;
   FileAnswersBoard board;
 
   std::atomic<bool> cancelled{false};
   std::atomic<ReadAheadFailure> failure{ReadAheadFailure::None};
 
+  // The listings handed out or asked for and not yet taken by the walk, those of them made,
+  // and what they all hold.
+  std::atomic<std::size_t> jobsAhead{0};
+  std::atomic<std::size_t> listingsMade{0};
+  std::atomic<std::size_t> listedBytes{0};
+  // Turns of workers to make the listings handed out: those submitted and not yet begun, and
+  // those withheld for want of room, given out as the walk takes listings and so makes room.
+  // A listing hands out many, of which the room mostly lets one be made: the others wait
+  // without a worker's look at the heap for each.
+  std::atomic<std::size_t> turnsOut{0};
+  std::atomic<std::size_t> turnsWithheld{0};
+
+  platform::Mutex idsMutex;
+  std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // guarded by idsMutex
+
   platform::Mutex mutex;
-  platform::ConditionVariable plannerEnd;  // the end of a run waits here for the planner
-  // Guarded by mutex, as are the ListJobs' state and bytes.
-  bool plannerEnded = false;
-  std::size_t listedBytes = 0;  // of listings asked for ahead, not yet taken
-  // Keyed by a view of the job's own path, which stays as it is while the job is listed here.
-  std::unordered_map<std::basic_string_view<NativeString::value_type>, std::shared_ptr<ListJob>>
-      listings;
-  std::unordered_set<platform::FolderId, FolderIdHash> listedAhead;  // subfolders handed out
-  // The listings handed out, a heap whose top is the one the walk reaches first: whichever
-  // worker is free makes that one, so the workers keep ahead of the walk where it goes next,
-  // never far ahead on a side it reaches later. A job the planner took back stays in it until
-  // a worker comes to it and passes it by.
-  std::vector<std::shared_ptr<ListJob>> toList;
+  // Guarded by mutex: the listings handed out, a heap whose top is the one the walk reaches first:
+  // whichever worker is free makes that one, so the workers keep ahead of the walk where it goes
+  // next, never far ahead on a side it reaches later. A job the walk asked for itself stays in it
+  // until a worker comes to it and passes it by.
+  std::vector<ToList> toList;
 
-  // The view's thread's own: the steps and the answers' batches taken a queue at a time, gone
-  // through without a lock.
-  std::deque<QueuedStep> viewSteps;
-  WalkFolder viewFolder;  // the folder of the last step taken
-  std::deque<std::shared_ptr<const FileBatch>> viewBatches;
-  std::size_t viewNext = 0;  // the next answer of viewBatches.front()
+  // The view's thread's own: the jobs of the folders from the start down to the one visited
+  // last, where the walk finds the jobs of their subfolders; the batch of the folder visited
+  // last, and its next answer.
+  std::vector<std::shared_ptr<ListJob>> viewOpen;
+  std::shared_ptr<const FileBatch> viewBatch;
+  std::size_t viewNext = 0;
 
-  // The thread that owns the read-ahead's: started by Start, joined or let go at the end.
-  std::thread planner;
   std::unique_ptr<WorkerPool> pool;
 
-  // The files that passed the filter and are held back to be handed out in a batch. Every
-  // batch is queued for the view's thread under heldMutex, whichever thread hands it out, so
-  // the batches keep the walk's order.
-  platform::Mutex heldMutex;
-  std::shared_ptr<FileBatch> held;  // guarded by heldMutex
+  // The job of a folder the walk has reached, taken from those handed out or made now; a
+  // worker is asked to make it at once unless one has taken it already.
+  std::shared_ptr<ListJob> Ask(const NativeString& folder, const WalkPlace& place);
+  // The walk has the job's listing: its room goes to the listings ahead, and the subfolders
+  // left for want of room are handed out.
+  void Took(ListJob& job);
 
-  // Holds a file back, handing out the batch once it is full; false once the run has stopped.
-  bool Hold(const NativeString& folder,
-            const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
-            const std::filesystem::path& name);
-  // Queues the answers of the files held back for the view's thread, then hands the files to
-  // the workers; false once the run has stopped.
-  bool HandOutHeld();
-  // For the view's thread, once it has waited a frame for an answer: the planner may be
-  // held up in a listing of its own while it holds back the files the view waits for. Never
-  // waits: not for the planner, nor for room in the answers' queue.
-  void HandOutHeldForView();
-  bool HandOutLocked();  // with heldMutex held
-  // Queues a batch's answers for the view's thread, in the walk's order: with heldMutex held.
-  bool QueueAnswers(std::shared_ptr<const FileBatch> batch);
-  // Queues a folder's batch, handed to the workers already, after the files held back.
-  bool HandOutListed(std::shared_ptr<const FileBatch> batch);
-  // The batch of the files of a listed folder that the filter wants, handed to the workers;
-  // nothing when it wants none.
-  std::shared_ptr<const FileBatch> HandOutFiles(
-      const NativeString& folder,
-      const std::shared_ptr<const std::vector<std::filesystem::path>>& files);
-
+  // Hands the files of a listed folder that the filter wants to the workers; nothing when it
+  // wants none.
+  std::shared_ptr<const FileBatch> MakeBatch(const std::shared_ptr<const NativeString>& folder,
+                                             const std::vector<std::filesystem::path>& files) const;
   // Matches the files [first, end) of a batch, at most limits.filesPerJob. Once the job has
   // taken limits.longFileJob, it hands each file left to a worker of its own.
   void RunFileJobs(const std::shared_ptr<const FileBatch>& batch, std::size_t first,
-                   std::size_t end, std::vector<char>& readBuffer);
+                   std::size_t end, WorkerBuffers& buffers);
   void SubmitFileJobs(const std::shared_ptr<const FileBatch>& batch, std::size_t first,
                       std::size_t end, std::size_t perJob, bool urgent);
   std::optional<FileMatch> Match(platform::FileReader* reader, std::vector<char>& readBuffer);
-  // Makes the listing handed out that the walk reaches first, if one is left to make.
-  void RunListJob();
-  void ListFirstJob();
-  // Lists a folder on this thread and hands out its subfolders' listings; longListing is
-  // called once when the listing is long enough to ask whether to go on.
-  FolderVisit ListHere(const NativeString& folder, const WalkPlace& place,
-                       const std::function<void()>& longListing);
-  // Hands out the listings of the subfolders of a folder just listed, the first of them to be
-  // made first, as far as the budget allows; each real folder's once. A folder the planner
-  // listed itself keeps its first subfolder back: the walk enters that one next, sooner than
-  // a worker could have listed it, so the planner lists it too.
-  enum class ListedBy { Worker, Planner };
-  void ListAhead(const NativeString& folder, const WalkPlace& place, const FolderVisit& visit,
-                 ListedBy listedBy);
-  void Plan(const WalkFolder& start, bool subfolders);
+
+  // Makes the job's listing, or with none the listing handed out that the walk reaches first,
+  // if one is left to make and there is room for it.
+  void RunListJob(const std::shared_ptr<ListJob>& job, WorkerBuffers& buffers);
+  // With mutex held: the job handed out that the walk reaches first of those no one has taken
+  // yet, now taken.
+  std::shared_ptr<ListJob> FirstToList();
+  // Whether this thread is the one that lists the job.
+  static bool Take(ListJob& job);
+  // Lists the job's folder, hands out its subfolders' listings (each real folder's once) and,
+  // unless they are few, its files to the workers, and queues it for the view's thread.
+  struct Listed {
+    std::size_t handedOut = 0;                  // listings, each owed a worker's turn
+    std::shared_ptr<const FileBatch> fewFiles;  // files to read, not handed out yet
+  };
+  Listed List(const std::shared_ptr<ListJob>& job);
+  // The jobs of a folder's subfolders from first on, as many as may be listed ahead; end is
+  // where they stop.
+  std::vector<std::shared_ptr<ListJob>> MakeSubfolderJobs(const ListJob& parent, std::size_t first,
+                                                          std::size_t& end) const;
+  // Hands out the jobs in order while there is room, the first of them to be made first. The
+  // parent keeps where room ran out, for the walk to go on from.
+  std::size_t HandOut(ListJob& parent, std::vector<std::shared_ptr<ListJob>>& jobs,
+                      std::size_t end);
+  // Whether this is the first listing of the real folder: only its subfolders are handed out,
+  // so that links that lead back up the tree end.
+  bool FirstListingOf(const platform::FolderId& folder);
+  // Submits a worker's turn for each listing handed out, as far as there is room for them to
+  // be made, and withholds the rest.
+  void SubmitListTurns(std::size_t turns);
+  // How many more listings may be made now, beside those whose turns are out.
+  std::size_t RoomForListings() const;
+
   void Fail(ReadAheadFailure why);
   void Cancel();
-  // Waits until the planner and the workers have ended or the deadline has passed, pumping
-  // once a frame; true when they all ended.
+  // Waits until the workers have ended or the deadline has passed, pumping once a frame; true
+  // when they all ended.
   bool AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump);
-  // The answer the view's thread waits for along with answer i of its first batch: the last of
-  // the job kAnswersPerWake answers on, or of the last job it holds. The workers answer mostly
-  // in order, so the thread is woken once for many answers rather than for each job: on a few
-  // processors each wake-up puts a worker off its processor.
+  // The answer the view's thread waits for along with answer i of its batch: the last of the
+  // job kAnswersPerWake answers on, in the folders the walk enters next where its batch ends.
+  // The workers answer mostly in the walk's order, so the thread is woken once for many
+  // answers rather than for each folder: on a few processors each wake-up puts a worker off
+  // its processor.
   const FileJob& WakeWith(std::size_t i) const;
-  void JoinOrLetGo(bool ended);
+  const FileJob& LastOfJob(const FileBatch& batch, std::size_t i) const;
+  // Calls take with the batches of the folders the walk enters next, in its order, as far as
+  // they are listed, until take says enough; for the view's thread.
+  void ForFoldersAhead(const std::function<bool(const FileBatch&)>& take) const;
 };
 
-namespace {
-
-// The planner's sink: queues each step for the view's thread and holds back the files that
-// pass the filter, to be handed to the workers in batches, waiting while the read-ahead is
-// full. A batch not full yet is handed out before the planner waits for anything; the view's
-// thread takes it itself when the planner is held up elsewhere.
-class Recorder : public WalkSink {
- public:
-  explicit Recorder(ReadAheadState& state) : s_(state) {}
-
-  // The next folder entered was listed by a worker, which moved its files here and handed out
-  // those the filter wants already.
-  void ListedAhead(std::shared_ptr<const std::vector<std::filesystem::path>> files,
-                   std::shared_ptr<const FileBatch> batch) {
-    listedFiles_ = std::move(files);
-    listedBatch_ = std::move(batch);
+std::shared_ptr<ListJob> ReadAheadState::Ask(const NativeString& folder, const WalkPlace& place) {
+  // The walk is depth-first: a folder's parent is the folder visited last one level up.
+  const std::size_t depth = place.size();
+  std::shared_ptr<ListJob> job;
+  if (depth != 0 && depth <= viewOpen.size()) {
+    const std::vector<std::shared_ptr<ListJob>>& handedOut = viewOpen[depth - 1]->subfolderJobs;
+    if (place.back() < handedOut.size())
+      job = handedOut[place.back()];
   }
-
-  bool EnterFolder(const WalkFolder& folder, std::vector<std::filesystem::path> names) override {
-    if (listedFiles_) {
-      if (!Push({WalkStep::Kind::Enter, folder, std::move(listedFiles_)}))
-        return false;
-      return !listedBatch_ || s_.HandOutListed(std::move(listedBatch_));
-    }
-    auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(names));
-    if (!Push({WalkStep::Kind::Enter, folder, files}))
-      return false;
-    for (const std::filesystem::path& name : *files) {
-      if (s_.filter->WantsListedFile(name) && !s_.Hold(folder.native, files, name))
-        return false;
-    }
-    return !s_.cancelled;
+  viewOpen.resize(std::min(depth, viewOpen.size()));
+  if (!job) {
+    job = MakeWalkJob(folder, place);  // not handed out: the start, or for want of room
+    ++jobsAhead;
+    listedBytes += job->bytes;
   }
-
-  void FolderMissing(const WalkFolder& folder) override { Push({WalkStep::Kind::Missing, folder}); }
-
-  void FolderUnreadable(const WalkFolder& folder, unsigned long error) override {
-    Push({WalkStep::Kind::Unreadable, folder, nullptr, error});
-  }
-
-  bool BetweenFolders() override { return Push({}); }
-
-  // Hands out all held back before the planner waits for anything but room for steps.
-  void BeforeWaiting() {
-    s_.HandOutHeld();
-    s_.steps.Hurry();
-  }
-
- private:
-  bool Push(QueuedStep step) {
-    const std::size_t bytes = step.Bytes();
-    return s_.steps.Push(std::move(step), bytes, [this] { s_.HandOutHeld(); });
-  }
-
-  ReadAheadState& s_;
-  std::shared_ptr<const std::vector<std::filesystem::path>> listedFiles_;
-  std::shared_ptr<const FileBatch> listedBatch_;
-};
-
-// The planner's folders: listings fetched ahead by the workers where there is one, else made
-// by the planner itself. Whoever lists a folder hands out its subfolders' listings. Before the
-// planner waits for a listing, or is a while at one of its own, it hands out the files it
-// holds back.
-class Prefetcher : public FolderSource {
- public:
-  Prefetcher(ReadAheadState& state, Recorder& recorder) : s_(state), recorder_(recorder) {}
-
-  FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) override {
-    recorder_.ListedAhead(nullptr, nullptr);
-    if (s_.cancelled)
-      return {};
-    std::shared_ptr<ListJob> job;
-    {
-      const std::lock_guard lock(s_.mutex);
-      const auto it = s_.listings.find(folder.native);
-      if (it != s_.listings.end()) {
-        job = std::move(it->second);
-        s_.listings.erase(it);
-      }
-      if (job && job->state == ListJob::State::Queued) {
-        job->state = ListJob::State::Taken;  // the worker that gets to it leaves it
-        s_.listedBytes -= job->bytes;
-        job.reset();
-      }
-    }
-    // Listing a folder mostly takes less than handing out what the planner holds back, so
-    // the files are handed out only once the listing proves long: the view's thread does not
-    // wait on them meanwhile.
-    if (!job)
-      return s_.ListHere(folder.native, place, [this] { recorder_.BeforeWaiting(); });
-    // A listing under way mostly takes a few microseconds more: the planner, which is not the
-    // view's thread, looks again for that long before it hands out what it holds back and
-    // sleeps, since sleeping and being woken would cost the planner and the worker more.
-    const auto lookUntil = Clock::now() + kListingSpin;
-    while (!job->arrived) {
-      std::deque<std::shared_ptr<ListJob>> arrived;
-      auto taken = s_.listed.TakeAll(arrived, std::chrono::milliseconds(0));
-      if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::TimedOut) {
-        if (Clock::now() < lookUntil) {
-          std::this_thread::yield();
-          continue;
-        }
-        recorder_.BeforeWaiting();
-        taken = s_.listed.TakeAll(arrived, kLongWait);
-      }
-      if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::Ended)
-        return {};
-      for (const std::shared_ptr<ListJob>& listedJob : arrived)
-        listedJob->arrived = true;
-    }
-    {
-      const std::lock_guard lock(s_.mutex);
-      s_.listedBytes -= job->bytes;
-    }
-    if (job->files)
-      recorder_.ListedAhead(std::move(job->files), std::move(job->batch));
-    return std::move(job->visit);
-  }
-
- private:
-  ReadAheadState& s_;
-  Recorder& recorder_;
-};
-
-}  // namespace
-
-bool ReadAheadState::Hold(const NativeString& folder,
-                          const std::shared_ptr<const std::vector<std::filesystem::path>>& files,
-                          const std::filesystem::path& name) {
-  const std::lock_guard lock(heldMutex);
-  if (!held)
-    held = std::make_shared<FileBatch>();
-  held->Add(folder, files, name);
-  return held->Size() < limits.filesPerBatch || HandOutLocked();
+  assert(*job->folder == folder);
+  viewOpen.push_back(job);
+  // The walk waits for it: ahead of every other job.
+  if (job->state.load() == ListJob::State::Queued)
+    pool->SubmitAll({[this, job](WorkerBuffers& buffers) { RunListJob(job, buffers); }}, true);
+  return job;
 }
 
-bool ReadAheadState::HandOutHeld() {
-  const std::lock_guard lock(heldMutex);
-  return HandOutLocked();
-}
-
-void ReadAheadState::HandOutHeldForView() {
-  const std::unique_lock lock(heldMutex, std::try_to_lock);
-  if (lock && held && answers.HasRoomNow(held->Size()))
-    HandOutLocked();
-}
-
-bool ReadAheadState::HandOutLocked() {
-  if (!held)
-    return true;
-  std::shared_ptr<FileBatch> batch = std::move(held);
-  held.reset();
-  batch->Seal();
-  const std::shared_ptr<const FileBatch> sealed = batch;
-  if (!QueueAnswers(std::move(batch)))
-    return false;
-  SubmitFileJobs(sealed, 0, sealed->Size(), limits.filesPerJob, false);
-  return true;
-}
-
-bool ReadAheadState::QueueAnswers(std::shared_ptr<const FileBatch> batch) {
-  const std::size_t size = batch->Size();
-  return answers.Push(std::move(batch), size, [this] { steps.Hurry(); });
-}
-
-bool ReadAheadState::HandOutListed(std::shared_ptr<const FileBatch> batch) {
-  const std::lock_guard lock(heldMutex);
-  return HandOutLocked() && QueueAnswers(std::move(batch));
-}
-
-std::shared_ptr<const FileBatch> ReadAheadState::HandOutFiles(
-    const NativeString& folder,
-    const std::shared_ptr<const std::vector<std::filesystem::path>>& files) {
-  auto batch = std::make_shared<FileBatch>();
-  for (const std::filesystem::path& name : *files) {
-    if (filter->WantsListedFile(name))
-      batch->Add(folder, files, name);
+void ReadAheadState::Took(ListJob& job) {
+  --jobsAhead;
+  --listingsMade;
+  listedBytes -= job.bytes;
+  std::size_t turns = turnsWithheld.exchange(0);
+  if (job.subfoldersLeftAt < job.visit.listing.subfolders.size()) {
+    std::size_t end = 0;
+    std::vector<std::shared_ptr<ListJob>> jobs = MakeSubfolderJobs(job, job.subfoldersLeftAt, end);
+    turns += HandOut(job, jobs, end);
   }
+  SubmitListTurns(turns);
+  // Only the jobs of its subfolders are still needed, as the walk goes down: its path and key
+  // go, so that what the walk holds for the folders open above it grows with the depth alone.
+  job.folder.reset();
+  std::string().swap(job.key);
+}
+
+std::shared_ptr<const FileBatch> ReadAheadState::MakeBatch(
+    const std::shared_ptr<const NativeString>& folder,
+    const std::vector<std::filesystem::path>& files) const {
+  auto batch = std::make_shared<const FileBatch>(folder, files, *filter);
   if (batch->Size() == 0)
     return nullptr;
-  batch->Seal();
-  SubmitFileJobs(batch, 0, batch->Size(), limits.filesPerJob, false);
   return batch;
 }
 
@@ -509,31 +375,30 @@ void ReadAheadState::SubmitFileJobs(const std::shared_ptr<const FileBatch>& batc
   std::vector<WorkerPool::Job> jobs;
   for (; first < end; first += perJob) {
     const std::size_t last = std::min(first + perJob, end);
-    jobs.emplace_back([this, batch, first, last](std::vector<char>& readBuffer) {
-      RunFileJobs(batch, first, last, readBuffer);
+    jobs.emplace_back([this, batch, first, last](WorkerBuffers& buffers) {
+      RunFileJobs(batch, first, last, buffers);
     });
   }
   pool->SubmitAll(std::move(jobs), urgent);
 }
 
 void ReadAheadState::RunFileJobs(const std::shared_ptr<const FileBatch>& batchOwned,
-                                 std::size_t first, std::size_t end,
-                                 std::vector<char>& readBuffer) {
+                                 std::size_t first, std::size_t end, WorkerBuffers& buffers) {
   const FileBatch& batch = *batchOwned;
   const auto longAfter = Clock::now() + limits.longFileJob;
   std::size_t answered = first;
   try {
     JobReaders readers;
     for (std::size_t i = first; i < end && !cancelled; ++i)
-      readers.files[i - first].emplace(batch.Path(i), platform::FileOrigin::Listed);
+      readers.files[i - first].emplace(batch.Path(i, buffers.path), platform::FileOrigin::Listed);
     readers.count = end - first;
     for (; answered < end; ++answered) {
       std::optional<platform::FileReader>& reader = readers.files[answered - first];
       readers.next = answered - first;
       if (reader && !readers.told)
         reader->ReportCacheMiss(readers);
-      const std::optional<FileMatch> found = Match(reader ? &*reader : nullptr, readBuffer);
-      board.Answer(batch.jobs[answered], found, reader && !cancelled ? reader->Error() : 0);
+      const std::optional<FileMatch> found = Match(reader ? &*reader : nullptr, buffers.read);
+      board.Answer(batch.Job(answered), found, reader && !cancelled ? reader->Error() : 0);
       reader.reset();
       // Ahead of every other job: the view's thread is waiting for these.
       if (answered + 1 < end && Clock::now() > longAfter) {
@@ -556,123 +421,150 @@ std::optional<FileMatch> ReadAheadState::Match(platform::FileReader* reader,
       *reader, [this] { return !cancelled; }, readBuffer);
 }
 
-void ReadAheadState::RunListJob() {
+void ReadAheadState::RunListJob(const std::shared_ptr<ListJob>& asked, WorkerBuffers& buffers) {
   try {
-    ListFirstJob();
-  } catch (const std::bad_alloc&) {
-    Fail(ReadAheadFailure::OutOfMemory);
-  } catch (...) {
-    Fail(ReadAheadFailure::Other);
-  }
-}
-
-void ReadAheadState::ListFirstJob() {
-  std::shared_ptr<ListJob> jobOwned;
-  {
-    const std::lock_guard lock(mutex);
-    while (!jobOwned && !toList.empty()) {
-      std::pop_heap(toList.begin(), toList.end(), ReachedLater);
-      jobOwned = std::move(toList.back());
-      toList.pop_back();
-      if (jobOwned->state != ListJob::State::Queued)
-        jobOwned.reset();
+    std::shared_ptr<ListJob> job = asked;
+    if (job) {
+      if (cancelled || !Take(*job))
+        return;
+    } else {
+      const std::lock_guard lock(mutex);
+      if (!(job = FirstToList()))
+        return;
     }
-    // Past the budget the listing waits for the planner, which makes it when it gets there.
-    if (!jobOwned || cancelled || listedBytes >= limits.listedBytes)
-      return;
-    jobOwned->state = ListJob::State::Taken;
-  }
-  ListJob& job = *jobOwned;
-  FolderVisit visit =
-      VisitOrFail(settings.visitFolder, job.folder, [this] { return !cancelled.load(); });
-  ListAhead(job.folder, job.place, visit, ListedBy::Worker);
-  std::size_t bytes = ListingBytes(visit);
-  if (visit.lookup.result == platform::FolderLookup::Result::Found) {
-    auto files =
-        std::make_shared<const std::vector<std::filesystem::path>>(std::move(visit.listing.files));
-    job.batch = HandOutFiles(job.folder, files);
-    job.files = std::move(files);
-    if (job.batch)
-      bytes += job.batch->Bytes();
-  }
-  job.visit = std::move(visit);
-  {
-    const std::lock_guard lock(mutex);
-    job.state = ListJob::State::Done;
-    job.bytes += bytes;
-    listedBytes += bytes;
-  }
-  listed.Push(jobOwned, 1);
-}
-
-FolderVisit ReadAheadState::ListHere(const NativeString& folder, const WalkPlace& place,
-                                     const std::function<void()>& longListing) {
-  bool told = false;
-  FolderVisit visit = VisitOrFail(settings.visitFolder, folder, [&] {
-    if (!std::exchange(told, true))
-      longListing();
-    return !cancelled.load();
-  });
-  ListAhead(folder, place, visit, ListedBy::Planner);
-  return visit;
-}
-
-void ReadAheadState::ListAhead(const NativeString& folder, const WalkPlace& place,
-                               const FolderVisit& visit, ListedBy listedBy) {
-  if (!listAhead || visit.lookup.result != platform::FolderLookup::Result::Found)
-    return;
-  // Made before the lock is taken, which every worker and the planner take for each listing.
-  std::vector<std::shared_ptr<ListJob>> jobs;
-  bool keepBack = listedBy == ListedBy::Planner;
-  const std::vector<std::filesystem::path>& subfolders = visit.listing.subfolders;
-  for (std::size_t index = 0; index < subfolders.size(); ++index) {
-    const std::filesystem::path& name = subfolders[index];
-    if (filter->SkipsFolder(name) || std::exchange(keepBack, false))
-      continue;
-    if (jobs.size() >= limits.listings)
-      break;
-    jobs.push_back(MakeListJob(folder, place, name, index));
-  }
-  std::size_t handedOut = 0;
-  {
-    const std::lock_guard lock(mutex);
-    if (cancelled || !listedAhead.insert(visit.lookup.id).second)
-      return;
-    for (std::shared_ptr<ListJob>& job : jobs) {
-      if (listings.size() >= limits.listings || listedBytes >= limits.listedBytes)
-        break;
-      if (listings.try_emplace(job->folder, job).second) {
-        listedBytes += job->bytes;
-        toList.push_back(std::move(job));
-        std::push_heap(toList.begin(), toList.end(), ReachedLater);
-        ++handedOut;
+    // Of the turns a listing owes, this thread takes one itself while there is room: down a
+    // chain of single folders the listings follow one another without a wake-up between. A
+    // folder's few files are read here once there is no listing to go on with, else by the
+    // workers, so that the chain does not wait for them.
+    for (;;) {
+      const Listed listed = List(job);
+      if (listed.handedOut == 0 || cancelled || RoomForListings() == 0) {
+        SubmitListTurns(listed.handedOut);
+        if (listed.fewFiles)
+          RunFileJobs(listed.fewFiles, 0, listed.fewFiles->Size(), buffers);
+        return;
       }
+      SubmitListTurns(listed.handedOut - 1);
+      if (listed.fewFiles)
+        SubmitFileJobs(listed.fewFiles, 0, listed.fewFiles->Size(), limits.filesPerJob, false);
+      const std::lock_guard lock(mutex);
+      if (!(job = FirstToList()))
+        return;
     }
-  }
-  // One turn of a worker for each listing handed out; each turn makes the first one left.
-  std::vector<WorkerPool::Job> work(handedOut, [this](std::vector<char>&) { RunListJob(); });
-  pool->SubmitAll(std::move(work), true);
-}
-
-void ReadAheadState::Plan(const WalkFolder& start, bool subfolders) {
-  try {
-    Recorder sink(*this);
-    Prefetcher source(*this, sink);
-    if (subfolders)
-      WalkTree(start, *filter, source, sink);
-    else
-      WalkOneFolder(start, source, sink);
-    HandOutHeld();
   } catch (const std::bad_alloc&) {
     Fail(ReadAheadFailure::OutOfMemory);
   } catch (...) {
     Fail(ReadAheadFailure::Other);
   }
-  steps.Close();
-  answers.Close();
+}
+
+bool ReadAheadState::Take(ListJob& job) {
+  ListJob::State queued = ListJob::State::Queued;
+  return job.state.compare_exchange_strong(queued, ListJob::State::Taken);
+}
+
+std::shared_ptr<ListJob> ReadAheadState::FirstToList() {
+  if (cancelled)
+    return nullptr;
+  // Past the budget the turn waits until the walk takes a listing; a job it needs sooner it
+  // asks for itself.
+  if (listingsMade >= limits.listings || listedBytes >= limits.listedBytes) {
+    ++turnsWithheld;
+    return nullptr;
+  }
+  while (!toList.empty()) {
+    std::pop_heap(toList.begin(), toList.end(), ReachedLater);
+    std::shared_ptr<ListJob> job = std::move(toList.back().job);
+    toList.pop_back();
+    if (Take(*job))
+      return job;
+  }
+  return nullptr;
+}
+
+ReadAheadState::Listed ReadAheadState::List(const std::shared_ptr<ListJob>& jobOwned) {
+  ListJob& job = *jobOwned;
+  job.visit = VisitOrFail(settings.visitFolder, *job.folder, [this] { return !cancelled.load(); });
+  job.batch = MakeBatch(job.folder, job.visit.listing.files);
+  Listed listed;
+  if (job.batch && job.batch->Size() <= limits.filesPerJob && pool->Size() >= kReadWhereListed)
+    listed.fewFiles = job.batch;  // the walk may take the batch from the job
+  else if (job.batch)
+    SubmitFileJobs(job.batch, 0, job.batch->Size(), limits.filesPerJob, false);
+  const std::size_t bytes = ListingBytes(job.visit) + (job.batch ? job.batch->Bytes() : 0);
+  job.subfoldersLeftAt = job.visit.listing.subfolders.size();
+  if (listAhead && job.visit.lookup.result == platform::FolderLookup::Result::Found &&
+      FirstListingOf(job.visit.lookup.id)) {
+    std::size_t end = 0;
+    std::vector<std::shared_ptr<ListJob>> subfolderJobs = MakeSubfolderJobs(job, 0, end);
+    listed.handedOut = HandOut(job, subfolderJobs, end);
+  }
+  job.bytes += bytes;
+  listedBytes += bytes;
+  ++listingsMade;
+  job.state = ListJob::State::Done;
+  this->listed.Push(jobOwned, 1);
+  return listed;
+}
+
+bool ReadAheadState::FirstListingOf(const platform::FolderId& folder) {
+  const std::lock_guard lock(idsMutex);
+  return listedAhead.insert(folder).second;
+}
+
+std::vector<std::shared_ptr<ListJob>> ReadAheadState::MakeSubfolderJobs(const ListJob& parent,
+                                                                        std::size_t first,
+                                                                        std::size_t& end) const {
+  const std::vector<std::filesystem::path>& subfolders = parent.visit.listing.subfolders;
+  std::vector<std::shared_ptr<ListJob>> jobs;
+  for (end = first; end < subfolders.size() && jobs.size() < limits.handedOut; ++end) {
+    if (!filter->SkipsFolder(subfolders[end]))
+      jobs.push_back(MakeSubfolderJob(parent, subfolders[end], end));
+  }
+  return jobs;
+}
+
+std::size_t ReadAheadState::HandOut(ListJob& parent, std::vector<std::shared_ptr<ListJob>>& jobs,
+                                    std::size_t end) {
+  parent.subfoldersLeftAt = end;
+  parent.subfolderJobs.resize(parent.visit.listing.subfolders.size());
+  std::vector<ToList> handedOut;
+  handedOut.reserve(jobs.size());
+  for (std::shared_ptr<ListJob>& job : jobs) {
+    if (jobsAhead >= limits.handedOut || listedBytes >= limits.listedBytes) {
+      parent.subfoldersLeftAt = job->index;
+      break;
+    }
+    ++jobsAhead;
+    listedBytes += job->bytes;
+    parent.subfolderJobs[job->index] = job;
+    handedOut.push_back({job->key, std::move(job)});
+  }
   const std::lock_guard lock(mutex);
-  plannerEnded = true;
-  plannerEnd.notify_all();
+  for (ToList& entry : handedOut) {
+    toList.push_back(std::move(entry));
+    std::push_heap(toList.begin(), toList.end(), ReachedLater);
+  }
+  return handedOut.size();
+}
+
+std::size_t ReadAheadState::RoomForListings() const {
+  const std::size_t taken = listingsMade + turnsOut;
+  if (taken >= limits.listings || listedBytes >= limits.listedBytes)
+    return 0;
+  return limits.listings - taken;
+}
+
+void ReadAheadState::SubmitListTurns(std::size_t turns) {
+  const std::size_t now = std::min(turns, RoomForListings());
+  turnsWithheld += turns - now;
+  turnsOut += now;
+  // Each turn makes the first listing left.
+  std::vector<WorkerPool::Job> work(now, [this](WorkerBuffers& buffers) {
+    --turnsOut;
+    RunListJob(nullptr, buffers);
+  });
+  pool->SubmitAll(std::move(work), true);
 }
 
 void ReadAheadState::Fail(ReadAheadFailure why) {
@@ -683,26 +575,61 @@ void ReadAheadState::Fail(ReadAheadFailure why) {
 
 void ReadAheadState::Cancel() {
   cancelled = true;
-  steps.Cancel();
-  answers.Cancel();
   listed.Cancel();
   board.End();
   if (pool)
     pool->Cancel();
 }
 
-const FileJob& ReadAheadState::WakeWith(std::size_t i) const {
-  std::size_t at = i + kAnswersPerWake;
-  const FileBatch* batch = nullptr;
-  for (const std::shared_ptr<const FileBatch>& queued : viewBatches) {
-    batch = queued.get();
-    if (at < batch->Size())
-      break;
-    at -= batch->Size();
-  }
-  at = std::min(at, batch->Size() - 1);
+const FileJob& ReadAheadState::LastOfJob(const FileBatch& batch, std::size_t i) const {
   const std::size_t perJob = limits.filesPerJob;
-  return batch->jobs[std::min((at / perJob + 1) * perJob, batch->Size()) - 1];
+  return batch.Job(std::min((i / perJob + 1) * perJob, batch.Size()) - 1);
+}
+
+const FileJob& ReadAheadState::WakeWith(std::size_t i) const {
+  const FileBatch& batch = *viewBatch;
+  if (i + kAnswersPerWake < batch.Size())
+    return LastOfJob(batch, i + kAnswersPerWake);
+  const FileJob* later = &LastOfJob(batch, batch.Size() - 1);
+  std::size_t ahead = kAnswersPerWake - (batch.Size() - 1 - i);
+  ForFoldersAhead([&](const FileBatch& next) {
+    later = &LastOfJob(next, std::min(ahead, next.Size()) - 1);
+    ahead -= std::min(ahead, next.Size());
+    return ahead != 0;
+  });
+  return *later;
+}
+
+void ReadAheadState::ForFoldersAhead(const std::function<bool(const FileBatch&)>& take) const {
+  // The walk's order from the folder visited last: its subfolders, then the later subfolders
+  // of each folder open above it, nearest first, each folder before its own subfolders. At
+  // most kAnswersPerWake steps, so that a deep tree costs no more than a wide one.
+  std::vector<std::pair<const ListJob*, std::size_t>> open;  // a folder and its next subfolder
+  std::size_t above = viewOpen.size();                       // the open folders not looked at yet
+  for (std::size_t steps = 0; steps < kAnswersPerWake; ++steps) {
+    if (open.empty()) {
+      if (above == 0)
+        return;
+      --above;
+      const bool last = above + 1 == viewOpen.size();
+      open.emplace_back(viewOpen[above].get(), last ? 0 : viewOpen[above + 1]->index + 1);
+    }
+    auto& [folder, next] = open.back();
+    if (next >= folder->subfolderJobs.size()) {
+      open.pop_back();
+      continue;
+    }
+    const ListJob* const job = folder->subfolderJobs[next++].get();
+    if (!job)
+      continue;  // skipped, or listed when the walk gets there
+    // Its listing and batch are written before it is done, and stay as they are until the
+    // walk takes it: this thread's own doing.
+    if (job->state.load() != ListJob::State::Done)
+      return;
+    if (job->batch && !take(*job->batch))
+      return;
+    open.emplace_back(job, 0);
+  }
 }
 
 bool ReadAheadState::AwaitEnd(Clock::time_point deadline, const std::function<bool()>& pump) {
@@ -710,29 +637,13 @@ bool ReadAheadState::AwaitEnd(Clock::time_point deadline, const std::function<bo
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     const auto wait = std::clamp(left, std::chrono::milliseconds(0), settings.frame);
-    bool plannerDone;
-    {
-      std::unique_lock lock(mutex);
-      plannerDone = plannerEnd.wait_for(lock, wait, [this] { return plannerEnded; });
-    }
-    if (plannerDone && (!pool || pool->WaitUntilEnded(wait)))
+    if (!pool || pool->WaitUntilEnded(wait))
       return true;
     if (Clock::now() >= deadline)
       return false;
     if (pump)
       (void)pump();
   }
-}
-
-void ReadAheadState::JoinOrLetGo(bool ended) {
-  if (planner.joinable()) {
-    if (ended)
-      planner.join();
-    else
-      planner.detach();
-  }
-  if (pool)
-    pool->JoinOrDetach();
 }
 
 ReadAhead::ReadAhead(const TextMatcher& matcher, std::shared_ptr<const ExtensionFilter> filter,
@@ -742,75 +653,63 @@ ReadAhead::ReadAhead(const TextMatcher& matcher, std::shared_ptr<const Extension
 ReadAhead::~ReadAhead() {
   ReadAheadState& s = *shared_;
   s.Cancel();
-  s.JoinOrLetGo(s.AwaitEnd(Clock::now() + s.settings.endWait, {}));
+  (void)s.AwaitEnd(Clock::now() + s.settings.endWait, {});
+  if (s.pool)
+    s.pool->JoinOrDetach();
 }
 
-bool ReadAhead::Start(const WalkFolder& start, bool subfolders) {
+bool ReadAhead::Start(bool subfolders) {
   ReadAheadState& s = *shared_;
   s.listAhead = subfolders;
+  // The threads free each other's paths, as long as a deep tree makes them.
+  platform::KeepFreedBlocks();
   s.pool = std::make_unique<WorkerPool>(WorkerThreadCount(s.settings), shared_);
-  if (s.pool->Size() != 0) {
-    try {
-      s.planner =
-          std::thread([keep = shared_, start, subfolders] { keep->Plan(start, subfolders); });
-      return true;
-    } catch (const std::system_error&) {
-    }
-  }
-  const std::lock_guard lock(s.mutex);
-  s.plannerEnded = true;  // none to wait for
-  return false;
+  return s.pool->Size() != 0;
 }
 
-std::optional<WalkStep> ReadAhead::NextStep(const std::function<bool()>& keepGoing) {
+FolderVisit ReadAhead::Visit(const WalkFolder& folder, const WalkPlace& place,
+                             const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
-  while (s.viewSteps.empty()) {
-    switch (s.steps.TakeAll(s.viewSteps, s.settings.frame)) {
-      case BoundedQueue<QueuedStep>::Taken::Some:
-        break;
-      case BoundedQueue<QueuedStep>::Taken::TimedOut:
-        if (!keepGoing())
-          return std::nullopt;
-        break;
-      case BoundedQueue<QueuedStep>::Taken::Ended:
-        return std::nullopt;
+  s.viewBatch.reset();
+  s.viewNext = 0;
+  if (s.cancelled) {
+    (void)keepGoing();
+    return {};
+  }
+  const std::shared_ptr<ListJob> job = s.Ask(folder.native, place);
+  while (!job->arrived) {
+    std::deque<std::shared_ptr<ListJob>> arrived;
+    const auto taken = s.listed.TakeAll(arrived, s.settings.frame);
+    if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::Ended) {
+      (void)keepGoing();
+      return {};
     }
+    if (taken == BoundedQueue<std::shared_ptr<ListJob>>::Taken::TimedOut && !keepGoing())
+      return {};
+    for (const std::shared_ptr<ListJob>& listedJob : arrived)
+      listedJob->arrived = true;
   }
-  QueuedStep& queued = s.viewSteps.front();
-  WalkStep step{queued.kind, nullptr, std::move(queued.files), queued.error};
-  if (queued.kind != WalkStep::Kind::Between) {
-    queued.Apply(s.viewFolder);
-    step.folder = &s.viewFolder;
-  }
-  s.viewSteps.pop_front();
-  return step;
+  s.Took(*job);
+  s.viewBatch = std::move(job->batch);
+  return std::move(job->visit);
 }
 
 std::optional<FileMatch> ReadAhead::FileContainsText(const SearchResult& file,
                                                      const std::function<bool()>& keepGoing) {
   ReadAheadState& s = *shared_;
   readError_ = 0;
-  if (!s.viewBatches.empty() && s.viewNext == s.viewBatches.front()->Size()) {
-    s.viewBatches.pop_front();
-    s.viewNext = 0;
-  }
-  while (s.viewBatches.empty()) {
-    const auto taken = s.answers.TakeAll(s.viewBatches, s.settings.frame);
-    if (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::TimedOut)
-      s.HandOutHeldForView();
-    if (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::Ended ||
-        (taken == BoundedQueue<std::shared_ptr<const FileBatch>>::Taken::TimedOut &&
-         !keepGoing())) {
-      if (s.failure != ReadAheadFailure::None)
-        (void)keepGoing();
-      return std::nullopt;
-    }
-  }
-  const FileBatch& batch = *s.viewBatches.front();
+  // The walk asks for the files of the folder visited last that the filter wants, as the
+  // worker that listed it handed them out.
+  assert(s.viewBatch && s.viewNext < s.viewBatch->Size());
+  if (!s.viewBatch || s.viewNext == s.viewBatch->Size())
+    return std::nullopt;
   const std::size_t i = s.viewNext++;
-  assert(batch.Path(i) == file.nativePath);
+  assert([&] {
+    NativeString path;
+    return s.viewBatch->Path(i, path) == file.nativePath;
+  }());
   (void)file;
-  const FileJob& job = batch.jobs[i];
+  const FileJob& job = s.viewBatch->Job(i);
   // Mostly answered already; only a wait looks for the answer to be woken with.
   const FileJob& later = job.done.load(std::memory_order_acquire) ? job : s.WakeWith(i);
   for (;;) {
@@ -831,7 +730,9 @@ void ReadAhead::Finish(const std::function<bool()>& pump) {
   ReadAheadState& s = *shared_;
   s.Cancel();
   // A stop has been seen already: the pumps keep the window alive, whatever they answer.
-  s.JoinOrLetGo(s.AwaitEnd(Clock::now() + s.settings.endWait, pump));
+  (void)s.AwaitEnd(Clock::now() + s.settings.endWait, pump);
+  if (s.pool)
+    s.pool->JoinOrDetach();
 }
 
 ReadAheadFailure ReadAhead::Failure() const {

@@ -33,20 +33,39 @@ class InlineFolders : public FolderSource {
   FileRules& rules_;
 };
 
-void WalkOnThisThread(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
-                      const ExtensionFilter& filter, SearchState& state, SearchView& view,
-                      const WorkerSettings& workers) {
-  MatcherAnswers answers(matcher);
-  FileRules rules(filter, answers, state, view);
-  InlineFolders source(workers.visitFolder, rules);
+void Walk(const WalkFolder& start, bool subfolders, const ExtensionFilter& filter,
+          FolderSource& source, FileRules& rules) {
   if (subfolders)
     WalkTree(start, filter, source, rules);
   else
     WalkOneFolder(start, source, rules);
 }
 
-// The view as the replay sees it: once the read-ahead has failed, every pump says stop, so the
-// run ends at the next one as at a stop.
+void WalkOnThisThread(const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
+                      const ExtensionFilter& filter, SearchState& state, SearchView& view,
+                      const WorkerSettings& workers) {
+  MatcherAnswers answers(matcher);
+  FileRules rules(filter, answers, state, view);
+  InlineFolders source(workers.visitFolder, rules);
+  Walk(start, subfolders, filter, source, rules);
+}
+
+// The folders as the workers list them ahead; while the walk waits for one, it pumps through
+// the rules once a frame, so that a stop there ends the walk.
+class ReadAheadFolders : public FolderSource {
+ public:
+  ReadAheadFolders(ReadAhead& ahead, FileRules& rules) : ahead_(ahead), rules_(rules) {}
+  FolderVisit Visit(const WalkFolder& folder, const WalkPlace& place) override {
+    return ahead_.Visit(folder, place, [this] { return rules_.PumpWhileWaiting(); });
+  }
+
+ private:
+  ReadAhead& ahead_;
+  FileRules& rules_;
+};
+
+// The view as the threaded walk sees it: once the read-ahead has failed, every pump says stop, so
+// the run ends at the next one as at a stop.
 class StopsOnFailure : public SearchView {
  public:
   StopsOnFailure(SearchView& view, const ReadAhead& ahead) : view_(view), ahead_(ahead) {}
@@ -71,38 +90,21 @@ class StopsOnFailure : public SearchView {
   const ReadAhead& ahead_;
 };
 
-// Replays the read-ahead's steps through the same rules. Nothing when no worker thread could be
-// started, before anything was shown; else how the read-ahead ended.
-std::optional<ReadAheadFailure> ReplayReadAhead(
+// Walks the tree with the read-ahead's listings and answers, through the same rules. Nothing
+// when no worker thread could be started, before anything was shown; else how the read-ahead
+// ended.
+std::optional<ReadAheadFailure> WalkWithReadAhead(
     const WalkFolder& start, bool subfolders, const TextMatcher& matcher,
     const std::shared_ptr<const ExtensionFilter>& filter, SearchState& state, SearchView& view,
     const WorkerSettings& workers) {
   ReadAhead ahead(matcher, filter, workers);
-  if (!ahead.Start(start, subfolders))
+  if (!ahead.Start(subfolders))
     return std::nullopt;
-  StopsOnFailure replayView(view, ahead);
-  FileRules rules(*filter, ahead, state, replayView);
-  const auto pump = [&replayView] { return replayView.PumpEvents(); };
-  for (std::optional<WalkStep> step; (step = ahead.NextStep(pump));) {
-    bool goOn = true;
-    switch (step->kind) {
-      case WalkStep::Kind::Enter:
-        goOn = rules.ScanFolder(*step->folder, *step->files);
-        break;
-      case WalkStep::Kind::Missing:
-        rules.FolderMissing(*step->folder);
-        break;
-      case WalkStep::Kind::Unreadable:
-        rules.FolderUnreadable(*step->folder, step->error);
-        break;
-      case WalkStep::Kind::Between:
-        goOn = rules.BetweenFolders();
-        break;
-    }
-    if (!goOn)
-      break;
-  }
-  ahead.Finish(pump);
+  StopsOnFailure walkView(view, ahead);
+  FileRules rules(*filter, ahead, state, walkView);
+  ReadAheadFolders source(ahead, rules);
+  Walk(start, subfolders, *filter, source, rules);
+  ahead.Finish([&walkView] { return walkView.PumpEvents(); });
   return ahead.Failure();
 }
 
@@ -113,7 +115,7 @@ void Search(const WalkFolder& start, bool subfolders, const TextMatcher& matcher
     const auto filter = std::make_shared<const ExtensionFilter>(state.ExtList);
     std::optional<ReadAheadFailure> threaded;
     if (WorkerThreadCount(workers) > 1)
-      threaded = ReplayReadAhead(start, subfolders, matcher, filter, state, view, workers);
+      threaded = WalkWithReadAhead(start, subfolders, matcher, filter, state, view, workers);
     if (threaded)
       failure = *threaded;
     else

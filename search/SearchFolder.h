@@ -34,8 +34,8 @@ void SearchFolderTree(const WalkFolder& start, const TextMatcher& matcher, Searc
                       SearchView& view, const WorkerSettings& workers = {});
 
 // Both walks run on the calling thread alone with one worker thread. With more, folders are
-// listed and files read ahead on worker threads, and the calling thread replays what they
-// found in the same order, through the same view calls, so that counters, current files,
+// listed and files read ahead on worker threads, and the walk on the calling thread takes what
+// they found in its own order, through the same view calls, so that counters, current files,
 // results and messages come as they would on one thread. Only files are read ahead of a stop,
 // never shown; the calling thread never waits on a disk, and pumps once a frame while it
 // waits for a worker.

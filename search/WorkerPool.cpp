@@ -92,7 +92,7 @@ void WorkerPool::JoinOrDetach() {
 }
 
 void WorkerPool::Work(Sleeper& me) {
-  std::vector<char> readBuffer;
+  WorkerBuffers buffers;
   for (;;) {
     Job job;
     Sleeper* next = nullptr;
@@ -120,7 +120,7 @@ void WorkerPool::Work(Sleeper& me) {
     }
     if (next)
       next->wake.notify_one();  // waking costs a system call; a worker pays it, not the submitter
-    job(readBuffer);
+    job(buffers);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,9 +19,16 @@ namespace sorvane {
 // cancel flag of their own). Each thread owns a buffer that its jobs use for reading, made when
 // the thread starts and freed by it before it ends, so no per-thread storage of the system's
 // outlives the thread.
+// What each thread of a pool keeps for its jobs, so that they allocate nothing for each file:
+// the buffer files are read into, and the path of the file being opened.
+struct WorkerBuffers {
+  std::vector<char> read;
+  std::filesystem::path::string_type path;
+};
+
 class WorkerPool {
  public:
-  using Job = std::function<void(std::vector<char>& readBuffer)>;
+  using Job = std::function<void(WorkerBuffers& buffers)>;
 
   // Starts up to `threads` threads; fewer when the system refuses more (see Size). Each thread
   // holds keepAlive until it ends, so that what its jobs use outlives a detached thread.

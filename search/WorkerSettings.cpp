@@ -8,16 +8,13 @@ namespace sorvane {
 
 namespace {
 
-// One worker a processor: the planner and the calling thread mostly wait on the workers, so
-// they need no processors of their own (on 4 processors, 4 workers search a warm tree in
-// little more than half the time of 2). At least two, so that even on a small machine one
-// file's disk wait overlaps another's. Beyond 8 a warm search gets no faster, and slower on a
-// machine busy with other work: the workers wait on the kernel's lock of the process's open
-// files and on waking one another, and a worker or the planner put off by the scheduler holds
-// up the answers behind it. On a single processor the threads only take turns, so the run
-// stays on the calling thread.
+// One worker a processor: the calling thread mostly waits on the workers, so it needs no
+// processor of its own (on 4 processors, 4 workers search a warm tree in little more than half
+// the time of 2). At least two, so that even on a small machine one file's disk wait overlaps
+// another's. Beyond 12 a warm search gets slower: the workers wait on the kernel's lock of the
+// process's open files, which each open and close takes.
 constexpr unsigned kFewestDefaultWorkers = 2;
-constexpr unsigned kMostDefaultWorkers = 8;
+constexpr unsigned kMostDefaultWorkers = 12;
 
 }  // namespace
 

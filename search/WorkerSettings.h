@@ -9,21 +9,16 @@
 namespace sorvane {
 
 // How far a threaded run may get ahead of the view's thread, so that it costs bounded memory
-// whatever the tree. Files are the answers not taken yet; steps the walk's steps not taken yet,
-// with the bytes of their folders' paths and names; listings the subfolders' listings asked for
-// before the walk reaches them, with the bytes of their paths and names and of the answers of
-// their files, which are read as soon as they are listed. Whatever the bounds,
-// one folder's listing or one batch passes when nothing else is held.
+// whatever the tree: the listings made before the walk reaches them, with the answers of their
+// files, which are read as soon as they are listed; the listings handed out to be made, in the
+// walk's order, which cost a path each; and the bytes of all their paths and names and
+// answers. Whatever the bounds, the listing the walk waits for is made.
 struct ReadAheadLimits {
-  std::size_t files = 4096;
-  std::size_t steps = 4096;
-  std::size_t stepBytes = std::size_t{2} << 20;
   std::size_t listings = 1024;
-  std::size_t listedBytes = std::size_t{2} << 20;
-  // Files of a folder are queued for the view's thread in batches, which saves a lock for
-  // each, and a worker opens a few at a time, which saves the workers' queue a lock for each
-  // and lets the disk fetch them together (at most kMaxFilesPerJob).
-  std::size_t filesPerBatch = 64;
+  std::size_t handedOut = 8192;
+  std::size_t listedBytes = std::size_t{16} << 20;
+  // A worker opens a few of a folder's files at a time, which saves the workers' queue a lock
+  // for each and lets the disk fetch them together (at most kMaxFilesPerJob).
   std::size_t filesPerJob = 8;
   // A job of several files that has read this long is reading large ones: it hands each file
   // left to a worker of its own, so that they are read side by side.
@@ -53,7 +48,7 @@ inline constexpr unsigned kMaxWorkerThreads = 32;
 unsigned WorkerThreadCount(const WorkerSettings& settings);
 
 // The workers a run starts unless told: one for each processor the process may run on, at
-// least 2 and at most 8; 1 (no workers) when the process may run on one processor only.
+// least 2 and at most 12; 1 (no workers) when the process may run on one processor only.
 unsigned DefaultWorkerThreads();
 
 }  // namespace sorvane

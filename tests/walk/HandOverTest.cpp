@@ -124,7 +124,7 @@ TEST(WorkerPool, JobsSubmittedTogetherRunSideBySide) {
     std::promise<void> allDone;
     std::vector<WorkerPool::Job> jobs;
     for (unsigned i = 0; i < kThreads; ++i) {
-      jobs.emplace_back([&](std::vector<char>&) {
+      jobs.emplace_back([&](WorkerBuffers&) {
         ++started;
         const auto giveUp = std::chrono::steady_clock::now() + kLongEnough;
         while (started < kThreads && std::chrono::steady_clock::now() < giveUp)
@@ -148,12 +148,12 @@ TEST(WorkerPool, CancelEndsIdleThreadsAndDropsWaitingJobs) {
   std::atomic<int> ran{0};
   std::vector<WorkerPool::Job> jobs;
   for (int i = 0; i < 3; ++i)
-    jobs.emplace_back([&, released](std::vector<char>&) {
+    jobs.emplace_back([&, released](WorkerBuffers&) {
       ++ran;
       released.wait();
     });
   for (int i = 0; i < 5; ++i)
-    jobs.emplace_back([&](std::vector<char>&) { ran += 100; });
+    jobs.emplace_back([&](WorkerBuffers&) { ran += 100; });
   pool.SubmitAll(std::move(jobs), false);
   while (ran < 3)
     std::this_thread::yield();

@@ -87,12 +87,9 @@ bool Released(const std::weak_ptr<const void>& held) {
 ReadAheadLimits TinyLimits(std::size_t k, std::chrono::microseconds longFileJob) {
   if (k == 0)
     return {.longFileJob = longFileJob};
-  return {.files = k,
-          .steps = k,
-          .stepBytes = k,
-          .listings = k,
+  return {.listings = k,
+          .handedOut = k,
           .listedBytes = k * 200,
-          .filesPerBatch = k,
           .filesPerJob = std::min(k, kMaxFilesPerJob),
           .longFileJob = longFileJob};
 }
@@ -232,6 +229,26 @@ TEST(ReadAhead, BoundsOnWhatIsHeldAheadLeaveTheStoryAsItIs) {
   EXPECT_EQ(Search(tree, 8, {.withPumps = false, .limits = 3}), one);
   EXPECT_EQ(std::count(one.begin(), one.end(), "folders 4204"), 1);
   EXPECT_EQ(std::count(one.begin(), one.end(), "found 717"), 1) << "715 in wide, 2 in large";
+}
+
+// A chain of single folders, each with a file: a worker lists it down on its own, taking the
+// turn each listing owes, until room runs out and the walk hands the turn back.
+TEST(ReadAhead, ChainOfSingleFoldersTellsTheStoryOfOne) {
+  TempTree tree;
+  std::string folder = "chain";
+  for (int level = 0; level < 300; ++level) {
+    folder += "/d";
+    tree.File(folder + "/f.txt", level % 3 == 0 ? "needle" : "hay");
+  }
+  const RunOptions noPumps{.withPumps = false};
+  const std::vector<std::string> one = Search(tree, kOneThread, noPumps);
+  ASSERT_EQ(std::count(one.begin(), one.end(), "found 100"), 1);
+  for (unsigned threads : {2u, 8u}) {
+    for (std::size_t limits : {0u, 1u, 3u}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, limits " + std::to_string(limits));
+      EXPECT_EQ(Search(tree, threads, {.withPumps = false, .limits = limits}), one);
+    }
+  }
 }
 
 // Folders a "!" element names are neither listed nor counted, on one thread or many, and what
@@ -602,27 +619,27 @@ TEST(ReadAheadEnds, StopWhileAHugeFolderIsListedBreaksTheListingOff) {
 }
 
 // Folders whose listings wait until both workers are listing one: each worker handed a job
-// must be woken to take it, even when nothing more is handed out meanwhile. The planner, which
-// lists the start folder, waits too if it lists one of them itself.
+// must be woken to take it, even when nothing more is handed out meanwhile. The calling
+// thread, which walks, lists none.
 TEST(ReadAheadEnds, WorkersListFoldersSideBySide) {
   TempTree tree;
   for (const char* name : {"sub0", "sub1", "sub2"})
     tree.File(std::string(name) + "/a.txt", "needle");
   struct Seen {
     std::mutex mutex;
-    std::optional<std::thread::id> planner;
+    std::thread::id walk = std::this_thread::get_id();
+    int walkListed = 0;
     int workersInside = 0;
   };
   auto seen = std::make_shared<Seen>();
   const FolderVisitor together = [seen](const fs::path& folder, const ListingGoesOn& goOn) {
     {
       const std::lock_guard lock(seen->mutex);
-      if (!seen->planner)
-        seen->planner = std::this_thread::get_id();  // the first folder is the start
+      if (seen->walk == std::this_thread::get_id())
+        ++seen->walkListed;
       if (!folder.parent_path().filename().string().starts_with("sub"))
         return VisitFolder(folder, goOn);
-      if (seen->planner != std::this_thread::get_id())
-        ++seen->workersInside;
+      ++seen->workersInside;
     }
     const auto until = std::chrono::steady_clock::now() + kLongestRun / 2;
     for (;;) {
@@ -639,6 +656,7 @@ TEST(ReadAheadEnds, WorkersListFoldersSideBySide) {
   };
   const std::vector<std::string> story = Search(tree, 2, {.visitFolder = together});
   EXPECT_EQ(std::count(story.begin(), story.end(), "found 3"), 1);
+  EXPECT_EQ(seen->walkListed, 0);
 }
 
 }  // namespace

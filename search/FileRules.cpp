@@ -64,10 +64,8 @@ bool FileRules::PumpWhileWaiting() {
 // While the walk lists entries it does not search, it pumps once a frame has passed since the
 // last pump, so that the window repaints and a stop is seen within a frame.
 void FileRules::PumpIfAFramePassed() {
-  if (!goOn_ || view_.TickCount() - lastPump_ < kFrame.count())
-    return;
-  goOn_ = view_.PumpEvents();
-  lastPump_ = view_.TickCount();
+  if (goOn_ && view_.TickCount() - lastPump_ >= kFrame.count())
+    (void)PumpWhileWaiting();
 }
 
 }  // namespace sorvane

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/FileTable.h"
+
 namespace sorvane {
 
 WorkerPool::WorkerPool(unsigned threads, const std::shared_ptr<void>& keepAlive) {
@@ -92,6 +94,7 @@ void WorkerPool::JoinOrDetach() {
 }
 
 void WorkerPool::Work(Sleeper& me) {
+  platform::UsePrivateFileTable();
   WorkerBuffers buffers;
   for (;;) {
     Job job;

@@ -18,7 +18,9 @@ namespace sorvane {
 // yet started; the threads end once their running jobs return (jobs that must end early watch a
 // cancel flag of their own). Each thread owns a buffer that its jobs use for reading, made when
 // the thread starts and freed by it before it ends, so no per-thread storage of the system's
-// outlives the thread.
+// outlives the thread. Each thread also has a table of open files of its own
+// (platform::UsePrivateFileTable): a job closes what it opens, and hands no open file to
+// another thread.
 // What each thread of a pool keeps for its jobs, so that they allocate nothing for each file:
 // the buffer files are read into, and the path of the file being opened.
 struct WorkerBuffers {

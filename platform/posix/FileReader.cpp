@@ -19,8 +19,10 @@ constexpr int kClosed = -1;
 // Without blocking, so that a FIFO cannot hang the reader before it is refused.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 
-int OpenRegularFile(const std::string& path, struct stat& info) {
-  const int fd = posix::OpenLongPath(path, kReadFlags);
+// What was opened, if it is a regular file; else closed, with errno kept from a failed look
+// and 0 for a file of another kind. On an open descriptor the look costs next to nothing, and
+// it tells the file's size, which saves the call that would only find the end.
+int KeepIfRegular(int fd, struct stat& info) {
   if (fd == kClosed)
     return kClosed;
   const bool statFailed = fstat(fd, &info) != 0;
@@ -34,19 +36,18 @@ int OpenRegularFile(const std::string& path, struct stat& info) {
   return fd;
 }
 
+int OpenRegularFile(const std::string& path, struct stat& info) {
+  return KeepIfRegular(posix::OpenLongPath(path, kReadFlags), info);
+}
+
 // A file listed as regular, not followed if a link has taken its place since (ELOOP): the link
 // is then opened the checked way. What was opened is still checked, since a device or a FIFO
-// may have been put in the file's place too; on an open descriptor that costs next to nothing,
-// and it tells the file's size, which saves the call that would only find the end.
+// may have been put in the file's place too.
 int OpenListedFile(const std::string& path, struct stat& info) {
   const int fd = posix::OpenLongPath(path, kReadFlags | O_NOFOLLOW);
   if (fd == kClosed && errno == ELOOP)
     return OpenRegularFile(path, info);
-  if (fd != kClosed && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    close(fd);
-    return kClosed;
-  }
-  return fd;
+  return KeepIfRegular(fd, info);
 }
 
 int OpenFile(const std::string& path, FileOrigin origin, struct stat& info) {

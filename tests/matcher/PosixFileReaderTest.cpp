@@ -31,11 +31,16 @@ TEST(PosixFileReader, FifoIsRefusedWithoutBlocking) {
 }
 
 // A FIFO or a device put where a listed file was is not opened, and never read: a device such
-// as /dev/zero would read forever.
+// as /dev/zero would read forever. Refused for its kind, it has no error to report, whatever
+// an earlier call left in errno.
 TEST(PosixFileReader, FifoOrDeviceInAListedFilesPlaceIsNotOpened) {
   TempFolder files;
   const auto fifo = files.Root() / "pipe.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  errno = EACCES;
+  const platform::FileReader refused(fifo, platform::FileOrigin::Listed);
+  EXPECT_FALSE(refused.IsOpen());
+  EXPECT_EQ(refused.Error(), 0u);
   EXPECT_FALSE(platform::FileReader(fifo, platform::FileOrigin::Listed).IsOpen());
   EXPECT_FALSE(TextMatcher(u"a").FileContainsText(fifo, KeepGoing, platform::FileOrigin::Listed));
   const auto device = files.Root() / "zero.txt";

@@ -29,6 +29,9 @@ std::filesystem::path ExecutableStem();
 
 // Milliseconds from the system tick counter; wraps around like a 32-bit count.
 std::uint32_t TickCount();
+// The same count from a clock that is cheap to read but moves in steps of a few milliseconds
+// (the tick counter itself on Windows): a pump reads it for every file it paces.
+std::uint32_t CoarseTickCount();
 
 // The processors this process may run on (its affinity mask, as taskset sets it); at least 1.
 unsigned UsableProcessorCount();

@@ -49,9 +49,10 @@ class SearchView {
   // closing. The walk and the matcher stop at the first false.
   [[nodiscard]] virtual bool PumpEvents() = 0;
 
-  // Milliseconds from a steady clock that wraps like a 32-bit count. The walk reads it to pump
-  // once a frame while it lists folders whose files are not searched; tests drive it.
-  virtual std::uint32_t TickCount() { return platform::TickCount(); }
+  // Milliseconds from a steady clock that wraps like a 32-bit count, read for each file: the
+  // walk reads it to pump once a frame while it lists folders whose files are not searched;
+  // tests drive it.
+  virtual std::uint32_t TickCount() { return platform::CoarseTickCount(); }
 };
 
 }  // namespace sorvane

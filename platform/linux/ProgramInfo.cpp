@@ -19,6 +19,15 @@ std::filesystem::path ExecutablePath() {
   return error ? std::filesystem::path() : exe;
 }
 
+// Truncating to 32 bits makes the count wrap the way the Windows tick counter does.
+std::uint32_t MillisecondsOf(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(milliseconds);
+}
+
 }  // namespace
 
 std::filesystem::path ProgramFolderPath() {
@@ -38,12 +47,13 @@ std::u16string ExecutableName() {
 }
 
 std::uint32_t TickCount() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  // Truncating to 32 bits makes the count wrap the way the Windows tick counter does.
-  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(milliseconds);
+  return MillisecondsOf(CLOCK_MONOTONIC);
+}
+
+// The coarse clock is read from memory the kernel updates each tick, without touching the
+// processor's time stamp counter: a few nanoseconds against tens.
+std::uint32_t CoarseTickCount() {
+  return MillisecondsOf(CLOCK_MONOTONIC_COARSE);
 }
 
 unsigned UsableProcessorCount() {

@@ -62,6 +62,10 @@ std::uint32_t TickCount() {
   return GetTickCount();
 }
 
+std::uint32_t CoarseTickCount() {
+  return GetTickCount();
+}
+
 unsigned UsableProcessorCount() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

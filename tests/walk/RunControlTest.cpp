@@ -131,6 +131,20 @@ TEST(RunStart, ElapsedTimeTakesInTheMissingFoldersMessage) {
   EXPECT_GE(std::stod(platform::EncodeUtf8(view.runTimes[1])), 0.25) << "a coarse tick count";
 }
 
+// A run's pumps pace themselves by the coarse count and the run is timed by the exact one:
+// both count the same milliseconds, the coarse one at most a tick of the system's clock behind.
+TEST(TickCount, CoarseCountIsTheExactCountInSteps) {
+  constexpr std::int32_t kTick = 20;  // ms; Linux ticks every 1 to 10, Windows about every 16
+  for (int read = 0; read < 100; ++read) {
+    const std::uint32_t before = platform::TickCount();
+    const std::uint32_t coarse = platform::CoarseTickCount();
+    const std::uint32_t after = platform::TickCount();
+    // Signed differences, so that a count that wrapped between the reads still compares.
+    EXPECT_GE(static_cast<std::int32_t>(coarse - before), -kTick);
+    EXPECT_LE(static_cast<std::int32_t>(coarse - after), 0);
+  }
+}
+
 struct StartFolderCase {
   const char* name;
   std::u16string typed;

@@ -27,15 +27,16 @@ std::u16string ProgramCaption() {
          Ascii(std::to_string(SORVANE_VERSION_REVISION));
 }
 
+// Unsigned differences of the tick count stay right when it wraps.
 bool WindowBase::PumpEvents() {
-  const Clock::time_point now = Clock::now();
-  if (lastPump_ && now - *lastPump_ < kFrame)
+  const std::uint32_t now = platform::CoarseTickCount();
+  if (lastPump_ && now - *lastPump_ < kFrame.count())
     return !state_.Idle;
   showPendingLabels();
-  if (!lastResults_ || now - *lastResults_ >= kResultsInterval)
+  if (!lastResults_ || now - *lastResults_ >= kResultsInterval.count())
     showResults(now);
   handleEvents();
-  lastPump_ = Clock::now();
+  lastPump_ = platform::CoarseTickCount();
   return !state_.Idle;
 }
 
@@ -91,10 +92,10 @@ void WindowBase::beginClosing() {
 
 void WindowBase::showPendingUpdates() {
   showPendingLabels();
-  showResults(Clock::now());
+  showResults(platform::CoarseTickCount());
 }
 
-void WindowBase::showResults(Clock::time_point now) {
+void WindowBase::showResults(std::uint32_t now) {
   lastResults_ = now;
   showPendingResults();
 }

@@ -100,19 +100,17 @@ class WindowBase : public RunView, public HeldBackProgress {
   bool closing_ = false;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  void showResults(Clock::time_point now);
+  void showResults(std::uint32_t now);
 
   std::filesystem::path IniPath;
   SaveFailureNotice saveFailures_;  // the first failed save of this run is told
   std::u16string AppDir;
   std::int16_t HistoryMax = 0;
 
-  // The last pump that handled events and the last results shown in this run; none yet when
-  // empty.
-  std::optional<Clock::time_point> lastPump_;
-  std::optional<Clock::time_point> lastResults_;
+  // When the last pump that handled events ran and the last results were shown in this run,
+  // by the tick count a pump reads for each file; none yet when empty.
+  std::optional<std::uint32_t> lastPump_;
+  std::optional<std::uint32_t> lastResults_;
 };
 
 }  // namespace sorvane

@@ -1,6 +1,8 @@
 #include "ui/qt/ResultWidths.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QFont>
@@ -49,18 +51,32 @@ TEST(ResultWidths, OnlyRowsEstimatedAboveTheThresholdAreMeasured) {
   const std::u16string narrow = u"/a/short.txt";
   const std::u16string wide = u"/a/" + std::u16string(80, u'w') + u".txt";
   const int narrowEstimate = widths.estimate(narrow);
+  std::vector<std::u16string> batch;
+  auto settle = [&] {
+    widths.settle(narrowEstimate, [&](std::size_t row) { return std::u16string_view(batch[row]); });
+    batch.clear();
+  };
+  auto add = [&](const std::u16string& text) {
+    batch.push_back(text);
+    widths.add(text);
+  };
 
-  widths.add(narrow, narrowEstimate);
+  add(narrow);
+  EXPECT_EQ(widths.widest(), 0) << "a row counts once it is settled";
+  settle();
   EXPECT_EQ(widths.widestMeasured(), 0) << "an estimate at the threshold is not above it";
   EXPECT_EQ(widths.widest(), narrowEstimate);
 
-  widths.add(wide, narrowEstimate);
-  widths.add(narrow, narrowEstimate);
+  add(wide);
+  add(narrow);
+  settle();
   EXPECT_EQ(widths.widestMeasured(), widths.exact(wide));
   EXPECT_EQ(widths.widest(), widths.estimate(wide));
 
+  add(wide);
   widths.clear();
-  EXPECT_EQ(widths.widest(), 0);
+  settle();
+  EXPECT_EQ(widths.widest(), 0) << "rows added before a clear belong to the last run";
   EXPECT_EQ(widths.widestMeasured(), 0);
 }
 

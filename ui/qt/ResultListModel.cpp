@@ -4,11 +4,27 @@
 #include <QPalette>
 
 void ResultListModel::append(const sorvane::SearchResult& result) {
-  rows_.push_back({result.nativePath, result.displayPath, result.decoding, result.doubtful});
+  natives_ += result.nativePath;
+  displays_ += result.displayPath;
+  rows_.push_back({natives_.size(), displays_.size(), result.decoding, result.doubtful});
+}
+
+std::size_t ResultListModel::startOf(int row, std::size_t Row::*end) const {
+  return row == 0 ? 0 : rowAt(row - 1).*end;
+}
+
+std::u16string_view ResultListModel::displayText(int row) const {
+  const std::size_t start = startOf(row, &Row::displayEnd);
+  return std::u16string_view(displays_).substr(start, rowAt(row).displayEnd - start);
+}
+
+std::filesystem::path::string_type ResultListModel::nativeOf(int row) const {
+  const std::size_t start = startOf(row, &Row::nativeEnd);
+  return natives_.substr(start, rowAt(row).nativeEnd - start);
 }
 
 sorvane::SearchResult ResultListModel::at(int row) const {
-  return {std::filesystem::path(rowAt(row).native), rowAt(row).display, rowAt(row).decoding,
+  return {nativeOf(row), std::u16string(displayText(row)), rowAt(row).decoding,
           rowAt(row).doubtful};
 }
 
@@ -16,7 +32,7 @@ std::vector<std::u16string> ResultListModel::shownTexts() const {
   std::vector<std::u16string> texts;
   texts.reserve(static_cast<std::size_t>(publishedCount_));
   for (int row = 0; row < publishedCount_; ++row) {
-    texts.push_back(displayText(row));
+    texts.emplace_back(displayText(row));
   }
   return texts;
 }
@@ -36,6 +52,8 @@ int ResultListModel::publish() {
 void ResultListModel::clear() {
   beginResetModel();
   rows_.clear();
+  natives_.clear();
+  displays_.clear();
   publishedCount_ = 0;
   endResetModel();
 }
@@ -58,5 +76,6 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) {
     return {};
   }
-  return QString::fromStdU16String(displayText(index.row()));
+  const std::u16string_view text = displayText(index.row());
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }

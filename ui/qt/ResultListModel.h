@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -32,22 +33,29 @@ class ResultListModel final : public QAbstractListModel {
   void setToolTipSource(std::function<QString(const sorvane::SearchResult&)> source) {
     toolTipSource_ = std::move(source);
   }
-  const std::u16string& displayText(int row) const { return rowAt(row).display; }
+  std::u16string_view displayText(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  // A path's native text copies far more cheaply than the path, which holds its components.
+  // The rows' texts are kept end to end in two arrays, so that adding a row copies its texts
+  // without allocating for each: a row knows where its texts end, the row before it where they
+  // start.
   struct Row {
-    std::filesystem::path::string_type native;
-    std::u16string display;
+    std::size_t nativeEnd;
+    std::size_t displayEnd;
     sorvane::Decoding decoding;
     bool doubtful;
   };
-  const Row& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+  const Row& rowAt(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+  // Where a row's texts start in their array: where the row before it ends them.
+  std::size_t startOf(int row, std::size_t Row::*end) const;
+  std::filesystem::path::string_type nativeOf(int row) const;
 
   std::vector<Row> rows_;
+  std::filesystem::path::string_type natives_;
+  std::u16string displays_;
   int publishedCount_ = 0;
   std::function<QString(const sorvane::SearchResult&)> toolTipSource_;
 };

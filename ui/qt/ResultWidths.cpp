@@ -43,21 +43,29 @@ ResultWidths::ResultWidths(const QFont& font)
     : font_(font), metrics_(font), units_(kUnits, Unit{kUnknown, kNone}), scans_(1) {}
 
 void ResultWidths::clear() {
+  unsettled_.clear();
   widest_ = 0;
   widestMeasured_ = 0;
 }
 
-void ResultWidths::add(const std::u16string& text, int measuredAbove) {
-  const int estimated = estimate(text);
-  widest_ = std::max(widest_, estimated);
-  if (estimated > measuredAbove) {
-    widestMeasured_ = std::max(widestMeasured_, exact(text));
+void ResultWidths::add(std::u16string_view text) {
+  unsettled_.push_back(estimate(text));
+}
+
+void ResultWidths::settle(int measuredAbove,
+                          const std::function<std::u16string_view(std::size_t)>& textOf) {
+  for (std::size_t row = 0; row < unsettled_.size(); ++row) {
+    widest_ = std::max(widest_, unsettled_[row]);
+    if (unsettled_[row] > measuredAbove) {
+      widestMeasured_ = std::max(widestMeasured_, exact(textOf(row)));
+    }
   }
+  unsettled_.clear();
 }
 
 // Rows arrive in walk order, so a row mostly repeats the folder of the row before it: the scan
 // goes on from where the two part.
-int ResultWidths::estimate(const std::u16string& text) {
+int ResultWidths::estimate(std::u16string_view text) {
   const std::size_t common = std::min(
       static_cast<std::size_t>(
           std::mismatch(text.begin(), text.end(), lastText_.begin(), lastText_.end()).first -
@@ -67,9 +75,11 @@ int ResultWidths::estimate(const std::u16string& text) {
   lastText_ = text;
   Scan scan = scans_.back();
   for (std::size_t i = common; i < text.size(); ++i) {
-    if (!step(scan, text, i)) {
+    const Unit& known = unitOf(text[i]);
+    if (known.advance == kLaidOut) {
       return exact(text);
     }
+    scan = step(scan, known, text, i);
     scans_.push_back(scan);
   }
   double sum = scan.sum;
@@ -84,11 +94,8 @@ int ResultWidths::estimate(const std::u16string& text) {
 
 // Neutral characters join the script before them; those before the first letter, the script
 // after them.
-bool ResultWidths::step(Scan& scan, const std::u16string& text, std::size_t at) {
-  const Unit& known = unitOf(text[at]);
-  if (known.advance == kLaidOut) {
-    return false;
-  }
+ResultWidths::Scan ResultWidths::step(Scan scan, const Unit& known, std::u16string_view text,
+                                      std::size_t at) {
   if (known.context != kNone) {
     if (scan.context == kNone) {
       for (std::size_t i = 0; i < scan.neutralsBefore; ++i) {
@@ -102,12 +109,13 @@ bool ResultWidths::step(Scan& scan, const std::u16string& text, std::size_t at) 
   } else {
     ++scan.neutralsBefore;
   }
-  return true;
+  return scan;
 }
 
 // Whole pixels, as a view sizes a row for its text.
-int ResultWidths::exact(const std::u16string& text) const {
-  return static_cast<int>(std::ceil(metrics_.horizontalAdvance(QString::fromStdU16String(text))));
+int ResultWidths::exact(std::u16string_view text) const {
+  return static_cast<int>(std::ceil(metrics_.horizontalAdvance(
+      QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())))));
 }
 
 const ResultWidths::Unit& ResultWidths::unitOf(char16_t unit) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QChar>
@@ -21,9 +24,14 @@ class ResultWidths {
 
   // Forgets the rows of the last run.
   void clear();
-  // Takes a new row's text. Its exact width is measured only when its estimate is more than
-  // measuredAbove: the rows that may decide whether the list scrolls sideways.
-  void add(const std::u16string& text, int measuredAbove);
+  // Estimates a new row's width as the row arrives, while the run waits for its files anyway,
+  // so that showing a batch of rows costs little.
+  void add(std::u16string_view text);
+  // Takes the rows added since the last call into widest() and widestMeasured(); textOf gives
+  // such a row's text by its place among them. A row's exact width is measured only when its
+  // estimate is more than measuredAbove: the rows that may decide whether the list scrolls
+  // sideways.
+  void settle(int measuredAbove, const std::function<std::u16string_view(std::size_t)>& textOf);
 
   // At least the drawn width of every row taken, in pixels; a little more, as kerning is not
   // taken off.
@@ -32,8 +40,8 @@ class ResultWidths {
   int widestMeasured() const { return widestMeasured_; }
 
   // The estimate alone: never less than the drawn width.
-  int estimate(const std::u16string& text);
-  int exact(const std::u16string& text) const;
+  int estimate(std::u16string_view text);
+  int exact(std::u16string_view text) const;
 
  private:
   // The scripts whose text is drawn character by character; kNone before any letter.
@@ -47,11 +55,12 @@ class ResultWidths {
   struct Scan {
     double sum = 0;
     Context context = kNone;
-    std::size_t neutralsBefore = 0;  // neutral characters before the first letter
+    std::uint32_t neutralsBefore = 0;  // neutral characters before the first letter
   };
 
-  // Adds text[at] to the scan; false when the text is to be laid out whole.
-  bool step(Scan& scan, const std::u16string& text, std::size_t at);
+  // The scan with text[at] added, a unit not laid out. Scans go by value, in registers: a scan
+  // written field by field and read back whole would wait for its stores.
+  Scan step(Scan scan, const Unit& known, std::u16string_view text, std::size_t at);
   const Unit& unitOf(char16_t unit);
   float neutralAdvance(char16_t unit, Context context);
   // The advance of the glyphs a text's units [from, from + length) are drawn with, unkerned.
@@ -62,7 +71,8 @@ class ResultWidths {
   std::vector<Unit> units_;  // by code unit, filled as units are first met
   std::array<std::vector<float>, kCount> neutralAdvances_;  // by context, then code unit
   std::u16string lastText_;                                 // the text estimated last
-  std::vector<Scan> scans_;  // after each of its first units, from none; at least one
+  std::vector<Scan> scans_;     // after each of its first units, from none; at least one
+  std::vector<int> unsettled_;  // the estimates of the rows added since the last settle
   int widest_ = 0;
   int widestMeasured_ = 0;
 };

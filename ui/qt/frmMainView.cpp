@@ -45,6 +45,7 @@ void ShowNumber(QLabel* label, std::int32_t value) {
 
 void frmMain::AppendResult(const sorvane::SearchResult& result) {
   resultModel_->append(result);
+  resultWidths_->add(result.displayPath);
 }
 
 int frmMain::ResultListWidth() const {
@@ -75,8 +76,8 @@ void frmMain::showPendingLabels() {
 // Results reach the list in batches: one insertion per batch instead of one per result. The
 // list's one column is as wide as the widest row so far, and the list scrolls sideways as soon
 // as that row is wider than the view. Laying out every row to measure it would cost more than
-// finding it, so rows are estimated, and only those that could be wider than the view are
-// measured as drawn, until one is.
+// finding it, so rows are estimated as they arrive, and only those that could be wider than the
+// view are measured as drawn, until one is.
 void frmMain::showPendingResults() {
   const int first = resultModel_->publish();
   if (first < 0) {
@@ -88,9 +89,9 @@ void frmMain::showPendingResults() {
   bool sideways = resultLst->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
   const int measuredAbove =
       sideways ? std::numeric_limits<int>::max() : narrowestResultViewWidth() - margins;
-  for (int row = first; row < resultModel_->rowCount(); ++row) {
-    resultWidths_->add(resultModel_->displayText(row), measuredAbove);
-  }
+  resultWidths_->settle(measuredAbove, [this, first](std::size_t row) {
+    return resultModel_->displayText(first + static_cast<int>(row));
+  });
   const int view = resultViewWidth();
   if (!sideways && resultWidths_->widestMeasured() + margins > view) {
     resultLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -53,7 +53,10 @@ class BoundedQueue {
       return false;
     items_.push_back({std::move(item), cost});
     cost_ += cost;
-    if (takerWaits_ && items_.size() >= limits_.wakeAt)
+    const bool wake = takerWaits_ && items_.size() >= limits_.wakeAt;
+    // Woken after the lock is let go, the taker does not wait for it at once.
+    lock.unlock();
+    if (wake)
       filled_.notify_one();
     return true;
   }

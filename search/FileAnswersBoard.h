@@ -30,10 +30,11 @@ class FileAnswersBoard {
     job.error = error;
     // Both sides store, then load what the other stores, all in one order: either the view's
     // thread sees the answer before it waits, or the worker sees that it is awaited and wakes
-    // it, under the lock that the view's thread holds until it waits.
+    // it once it has the lock, which the view's thread holds until it waits. The wake comes
+    // after the lock is let go, so that the view's thread does not wake only to wait for it.
     job.done.store(true, std::memory_order_seq_cst);
     if (awaited_.load(std::memory_order_seq_cst) == &job) {
-      const std::lock_guard lock(mutex_);
+      { const std::lock_guard waiting(mutex_); }
       answered_.notify_one();
     }
   }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -42,6 +43,32 @@ bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// Makes room at least twice as large as the last, so that a folder of many reads still
+// costs few steps in all.
+void Reserve(std::vector<std::filesystem::path>& names, std::size_t count) {
+  if (count > names.capacity())
+    names.reserve(std::max(count, 2 * names.capacity()));
+}
+
+// Makes room for the files and subfolders among a read of entries at once: the listing is
+// made on a worker and freed on the view's thread, where each step of a growing list costs a
+// lock of the worker's heap. An entry of unknown kind or a link may be either.
+void ReserveFor(FolderListing& listing, const char* entries, long bytes) {
+  std::size_t files = listing.files.size();
+  std::size_t subfolders = listing.subfolders.size();
+  for (long offset = 0; offset < bytes;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+    offset += entry->d_reclen;
+    if (IsDotEntry(entry->d_name))
+      continue;
+    const bool either = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+    files += either || entry->d_type == DT_REG;
+    subfolders += either || entry->d_type == DT_DIR;
+  }
+  Reserve(listing.files, files);
+  Reserve(listing.subfolders, subfolders);
+}
+
 // Lists an open folder straight from its descriptor: fdopendir would look at the descriptor
 // twice more for each folder.
 FolderListing ListOpenFolder(int fd, const std::function<bool()>& goOn) {
@@ -59,6 +86,7 @@ FolderListing ListOpenFolder(int fd, const std::function<bool()>& goOn) {
         return listing;
       continue;
     }
+    ReserveFor(listing, buffer, bytes);
     for (long offset = 0; offset < bytes;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
       offset += entry->d_reclen;

@@ -11,8 +11,8 @@ namespace {
 // One worker a processor: the calling thread mostly waits on the workers, so it needs no
 // processor of its own (on 4 processors, 4 workers search a warm tree in little more than half
 // the time of 2). At least two, so that even on a small machine one file's disk wait overlaps
-// another's. Beyond 12 a warm search gets slower: the workers wait on the kernel's lock of the
-// process's open files, which each open and close takes.
+// another's. Beyond 12 a warm search gets slower (15 workers on 15 processors take 1.1 times as
+// long as 12): the workers contend in the kernel for the folders and cached pages they share.
 constexpr unsigned kFewestDefaultWorkers = 2;
 constexpr unsigned kMostDefaultWorkers = 12;
 

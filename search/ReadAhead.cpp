@@ -71,13 +71,6 @@ class FileBatch {
   FileBatch(std::shared_ptr<const NativeString> folder,
             const std::vector<std::filesystem::path>& files, const ExtensionFilter& filter)
       : folder_(std::move(folder)) {
-    // Made on a worker and freed on the view's thread: each step of growing a list would cost
-    // a lock of the worker's heap there.
-    std::size_t bytes = 0;
-    for (const std::filesystem::path& name : files)
-      bytes += name.native().size();
-    spans_.reserve(files.size());
-    names_.reserve(bytes);
     for (const std::filesystem::path& name : files) {
       if (filter.WantsListedFile(name)) {
         spans_.emplace_back(names_.size(), name.native().size());

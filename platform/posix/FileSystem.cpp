@@ -50,9 +50,9 @@ void Reserve(std::vector<std::filesystem::path>& names, std::size_t count) {
     names.reserve(std::max(count, 2 * names.capacity()));
 }
 
-// Makes room for the files and subfolders among a read of entries at once: the listing is
-// made on a worker and freed on the view's thread, where each step of a growing list costs a
-// lock of the worker's heap. An entry of unknown kind or a link may be either.
+// Makes room for the files and subfolders among a read of entries at once, rather than an
+// allocation and a copy for each step of growing lists. An entry of unknown kind or a link may
+// be either.
 void ReserveFor(FolderListing& listing, const char* entries, long bytes) {
   std::size_t files = listing.files.size();
   std::size_t subfolders = listing.subfolders.size();

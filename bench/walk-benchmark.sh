@@ -10,6 +10,7 @@
 #                 on Debian 12)
 set -eu
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/release}
 copies=${2:-5}
 absent='sorvane-benchmark-absent-text-5d2c91'
@@ -35,12 +36,8 @@ echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sh "$tree" | cut -f1)"
 "$build/sorvane-search" --stats "$tree" '*' "$absent" --subfolders 2>&1 >/dev/null | tail -n 1
 "$build/plain-walk" "$tree" "$absent" | tail -n 1
 
-hyperfine --warmup 2 --runs 10 --export-json "$tree/times.json" \
-  -n sorvane-search "$build/sorvane-search '$tree' '*' '$absent' --subfolders" \
-  -n plain-walk "$build/plain-walk '$tree' '$absent'"
-python3 - "$tree/times.json" <<'PY'
-import json, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-tool, plain = runs["sorvane-search"]["mean"], runs["plain-walk"]["mean"]
-print(f"sorvane-search {tool:.3f} s, plain walk {plain:.3f} s: ratio {tool / plain:.2f} (target <= 1.30)")
-PY
+# In turns, so that a change in the machine's load falls on both alike.
+python3 "$here/alternate.py" 10 \
+  plain-walk "$build/plain-walk '$tree' '$absent'" \
+  sorvane-search "$build/sorvane-search '$tree' '*' '$absent' --subfolders"
+echo "target: sorvane-search <= 1.30 x plain-walk"
